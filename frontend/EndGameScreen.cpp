@@ -1,0 +1,3 @@
+#include "frontend/EndGameScreen.h"
+
+void CEndGameScreen::Render() {}

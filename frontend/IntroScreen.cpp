@@ -1,0 +1,3 @@
+#include "frontend/IntroScreen.h"
+
+void CIntroScreen::Render() {}

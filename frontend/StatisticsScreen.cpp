@@ -1,0 +1,3 @@
+#include "frontend/StatisticsScreen.h"
+
+void CStatisticsScreen::Render() {}

@@ -1,0 +1,18 @@
+#pragma once
+
+// Stand-in until the front end is built: the calls the application
+// manager makes, doing nothing.
+class CStatisticsScreen
+{
+public:
+    void Enter() {}
+    void Leave() {}
+    void StopMusic() {}
+    void Update() {}
+    void Render();
+    void OnKeyDown(int) {}
+    void OnKeyUp(int) {}
+    void OnMouseMove(int, int) {}
+    void OnMouseButtonDown(int) {}
+    void OnMouseButtonUp(int) {}
+};

@@ -1,0 +1,3 @@
+#include "frontend/WorldMapScreen.h"
+
+void CWorldMapScreen::Render() {}

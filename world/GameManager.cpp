@@ -1,0 +1,6 @@
+#include "world/GameManager.h"
+
+bool CGameManager::LoadLevel(const char*)
+{
+    return false;
+}
