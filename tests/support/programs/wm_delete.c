@@ -1,0 +1,35 @@
+/* Closes a window as a player does: sends it the window manager's
+ * WM_DELETE_WINDOW request (xdotool's windowclose destroys the window
+ * instead, and an SDL program then dies on an X error).
+ *   wm_delete <window id>   (decimal or 0x hex), on $DISPLAY
+ */
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        fprintf(stderr, "usage: wm_delete <window id>\n");
+        return 2;
+    }
+    Window window = (Window)strtoul(argv[1], NULL, 0);
+    Display* display = XOpenDisplay(NULL);
+    if (!display)
+    {
+        fprintf(stderr, "wm_delete: cannot open display\n");
+        return 1;
+    }
+    XEvent event = {0};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long)XInternAtom(display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    Status sent = XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent ? 0 : 1;
+}

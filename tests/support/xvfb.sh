@@ -1,0 +1,107 @@
+# Sourced by the end-to-end tests: runs the real game in its own X server,
+# as a player meets it.  Needs CRESTWING_BIN, CRESTWING_TOOLS and
+# CRESTWING_TEST_PROGRAMS (ctest sets them).
+#
+#   e2e_start_xvfb [WIDTHxHEIGHT]     own Xvfb on a free display, DISPLAY set
+#   e2e_make_home                     temporary HOME and XDG_DATA_HOME
+#   e2e_seed_windowed_settings        a settings file with full screen off
+#   e2e_start_game FOLDER             starts the game in FOLDER (GAME_PID)
+#   e2e_wait_window TITLE [SECONDS]   prints the window id once it is mapped
+#   e2e_close_window ID               WM_DELETE_WINDOW, as the close box
+#   e2e_wait_exit [SECONDS]           waits for the game; its status in E2E_STATUS
+#                                     ("timeout" when it did not end)
+#   e2e_screenshot ID FILE            the window's pixels as a PNG file
+#   e2e_fail MESSAGE                  prints the log and fails the test
+
+set -euo pipefail
+unset SDL_VIDEODRIVER # the real X driver
+E2E_TMP=$(mktemp -d)
+XVFB_PID=""
+GAME_PID=""
+
+e2e_cleanup() {
+  if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
+  if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  for log in "$E2E_TMP"/*/GameLog.txt; do
+    [ -f "$log" ] && { echo "--- $log" >&2; cat "$log" >&2; }
+  done
+  [ -f "$E2E_TMP/game.err" ] && { echo "--- stderr" >&2; tail -n 50 "$E2E_TMP/game.err" >&2; }
+  exit 1
+}
+
+e2e_start_xvfb() {
+  local size=${1:-1024x768}
+  exec 3> "$E2E_TMP/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset > "$E2E_TMP/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$E2E_TMP/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
+}
+
+e2e_make_home() {
+  export HOME="$E2E_TMP/home"
+  export XDG_DATA_HOME="$HOME/.local/share"
+  mkdir -p "$XDG_DATA_HOME"
+}
+
+e2e_settings_folder() {
+  echo "$XDG_DATA_HOME/Kestrova Studios Crestwing"
+}
+
+e2e_seed_windowed_settings() {
+  mkdir -p "$(e2e_settings_folder)"
+  "$CRESTWING_TOOLS/write_settings" "$(e2e_settings_folder)/GameSettings.dat" --windowed
+}
+
+e2e_start_game() {
+  local folder=$1
+  (cd "$folder" && exec "$CRESTWING_BIN") > "$E2E_TMP/game.out" 2> "$E2E_TMP/game.err" &
+  GAME_PID=$!
+}
+
+e2e_wait_window() {
+  local title=$1 seconds=${2:-30} id="" i
+  for i in $(seq 1 $((seconds * 10))); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 | awk '{print $1}')
+    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+e2e_close_window() {
+  "$CRESTWING_TEST_PROGRAMS/wm_delete" "$1"
+}
+
+e2e_wait_exit() {
+  local seconds=${1:-30} i
+  E2E_STATUS=timeout
+  for i in $(seq 1 $((seconds * 10))); do
+    if ! kill -0 "$GAME_PID" 2>/dev/null; then
+      E2E_STATUS=0
+      wait "$GAME_PID" || E2E_STATUS=$?
+      GAME_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+}
+
+e2e_screenshot() {
+  import -window "$1" "$2"
+}
