@@ -242,8 +242,8 @@ public:
     virtual BlendFactor SourceBlend() const = 0;
     virtual BlendFactor DestinationBlend() const = 0;
 
-    // Fills the viewport with the colour (ARGB).  False when the device is
-    // lost.
+    // Fills the viewport with the colour (ARGB).  On a lost device it does
+    // nothing and reports success, as drawing does.
     virtual bool Clear(uint32_t colour) = 0;
     // False when the rectangle lies outside the back buffer or is empty.
     virtual bool SetViewport(const Viewport& viewport) = 0;

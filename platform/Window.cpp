@@ -96,10 +96,9 @@ void Window::RestoreClientSize(int clientWidth, int clientHeight)
     SDL_ShowWindow(Sdl(m_window));
 }
 
-void Window::SetFullScreen(bool on)
+bool Window::SetFullScreen(bool on)
 {
-    if (m_window)
-        SDL_SetWindowFullscreen(Sdl(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    return m_window && SDL_SetWindowFullscreen(Sdl(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 bool Window::HasInputFocus() const

@@ -40,7 +40,8 @@ public:
     void Minimize();
     // Back to a windowed client area of this size at the current top-left.
     void RestoreClientSize(int clientWidth, int clientHeight);
-    void SetFullScreen(bool on);
+    // Desktop full screen (no display-mode change); false when refused.
+    bool SetFullScreen(bool on);
 
     bool HasInputFocus() const;
     void GetClientSize(int& width, int& height) const;

@@ -1,10 +1,37 @@
 #include "engine/graphics/GraphicsLayer.h"
 
+#include "engine/app/ApplicationManager.h"
+#include "engine/app/GameTrace.h"
+#include "engine/app/GameWindow.h"
+
+#if __has_include("engine/graphics/BitmapFont.h")
+#include "engine/graphics/BitmapFont.h"
+#define CRESTWING_HAVE_BITMAP_FONT 1
+#endif
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
 CGraphicsLayer* g_pGraphicsLayer = nullptr;
 int32_t TrackedVideoMemory = 0;
 int32_t PeakVideoMemory = 0;
 
-CGraphicsLayer::CGraphicsLayer(CGameWindow*)
+namespace
+{
+const char* const Source = "GraphicsLayer";
+} // namespace
+
+void TrackVideoMemory(int64_t bytes)
+{
+    int64_t tracked = std::clamp<int64_t>(int64_t(TrackedVideoMemory) + bytes, INT32_MIN, INT32_MAX);
+    TrackedVideoMemory = static_cast<int32_t>(tracked);
+    if (TrackedVideoMemory > PeakVideoMemory)
+        PeakVideoMemory = TrackedVideoMemory;
+}
+
+CGraphicsLayer::CGraphicsLayer(CGameWindow* window) : m_pWindow(window)
 {
     g_pGraphicsLayer = this;
     TrackedVideoMemory = 0;
@@ -13,21 +40,302 @@ CGraphicsLayer::CGraphicsLayer(CGameWindow*)
 
 CGraphicsLayer::~CGraphicsLayer()
 {
-    g_pGraphicsLayer = nullptr;
+    Release();
+    if (g_pGraphicsLayer == this)
+        g_pGraphicsLayer = nullptr;
 }
 
 void CGraphicsLayer::InitWindowed(int width, int height)
 {
-    m_backBufferWidth = width;
-    m_backBufferHeight = height;
+    GameLogText("CGraphicsLayer:: Initializing Windowed Mode\n");
+    CreateDevice(0, 0, width, height);
+    GameLogText("CGraphicsLayer::InitWindowed Done!\n");
 }
 
-bool CGraphicsLayer::BeginScene() { return true; }
-void CGraphicsLayer::EndScene() {}
-void CGraphicsLayer::Present() {}
-void CGraphicsLayer::Clear(bool, bool, uint32_t, float) {}
-void CGraphicsLayer::SetGamma(int) {}
-void CGraphicsLayer::SetVSync(bool) {}
-void CGraphicsLayer::SetFullScreen(bool) {}
-void CGraphicsLayer::ReleaseTextures() {}
-void CGraphicsLayer::DrawSystemText(int, int, uint32_t, const char*) {}
+platform::PresentParameters CGraphicsLayer::_PresentParameters() const
+{
+    platform::PresentParameters parameters;
+    parameters.backBufferWidth = m_backBufferWidth;
+    parameters.backBufferHeight = m_backBufferHeight;
+    parameters.windowed = m_windowed != 0;
+    parameters.interval = m_presentationInterval;
+    return parameters;
+}
+
+void CGraphicsLayer::CreateDevice(int x, int y, int width, int height)
+{
+    // Without a window there is no graphics system to draw with.
+    if (!m_pWindow || !m_pWindow->Platform().IsCreated())
+        GameFatal(Source, __LINE__, "Could not create IDirect3D8");
+    m_backBufferWidth = width;
+    m_backBufferHeight = height;
+    m_windowed = 1;
+    m_presentationInterval = platform::SwapInterval::Default;
+    std::string error;
+    m_device = platform::CreateGraphicsDevice(m_pWindow->Platform(), _PresentParameters(), error);
+    if (!m_device)
+        GameFatal(Source, __LINE__, "Could not create IDirect3DDevice8");
+    GameLogText("CGraphicsLayer:: Device Created!\n");
+
+    m_viewportX = x;
+    m_viewportY = y;
+    m_viewportWidth = width;
+    m_viewportHeight = height;
+    m_hasBackBuffer = true;
+    // Counted twice, as the original counted its back buffer.
+    TrackVideoMemory(m_device->BackBufferBytes());
+    TrackVideoMemory(m_device->BackBufferBytes());
+    m_backBufferCounted = true;
+
+    MakeViewport();
+    m_fieldOfView = 0.785398f;
+    m_nearClip = 2.0f;
+    m_farClip = 10000.0f;
+
+    // The fade frame: one opaque white texel.
+    m_fadeTexture = m_device->CreateTexture(1, 1, platform::TextureFormat::A8R8G8B8);
+    platform::LockedRect locked;
+    if (m_fadeTexture && m_fadeTexture->Lock(locked))
+    {
+        *static_cast<uint32_t*>(locked.bits) = 0xFFFFFFFFu;
+        m_fadeTexture->Unlock();
+        TrackVideoMemory(m_fadeTexture->ByteSize());
+        GameLog("Texture Created: Tracked Memory %d MB (%d Bytes), Available Video Memory = (%lld Bytes)\n",
+                TrackedVideoMemory / 1000000, TrackedVideoMemory,
+                static_cast<long long>(m_device->AvailableTextureMemory()));
+    }
+}
+
+bool CGraphicsLayer::BeginScene()
+{
+    if (!m_device)
+        return false;
+    if (m_lost)
+    {
+        switch (m_device->TestCooperativeLevel())
+        {
+        case platform::DeviceStatus::Lost: GameTrace(Source, __LINE__, "Device is Lost!"); return false;
+        case platform::DeviceStatus::NotReset:
+            GameTrace(Source, __LINE__, "Device is Ready to reset!");
+            if (Reset())
+                GameTrace(Source, __LINE__, "Device is Reset Sucessfuly!");
+            else
+                GameTrace(Source, __LINE__, "Device Failed to reset!");
+            return false;
+        case platform::DeviceStatus::Failed: return false;
+        case platform::DeviceStatus::Ok: m_lost = 0; break;
+        }
+    }
+    m_inScene = 1;
+    m_device->BeginScene();
+    return true;
+}
+
+int CGraphicsLayer::AdvanceFade(float frameTime)
+{
+    if (!m_fadeActive)
+        return -1;
+    m_fadeElapsed = m_fadeElapsed + frameTime;
+    // Ends when the elapsed time reaches the duration, so a 500 ms fade over
+    // 100 ms frames is over after its fifth frame.
+    if (m_fadeElapsed >= m_fadeDuration)
+    {
+        m_fadeElapsed = m_fadeDuration;
+        m_fadeActive = 0;
+    }
+    // A fade of no duration is at its end at once.
+    float progress = m_fadeDuration > 0.0f ? m_fadeElapsed / m_fadeDuration : 1.0f;
+    float alpha = m_fadeDirection == 0 ? 255.0f * progress : 255.0f * (1.0f - progress);
+    return std::clamp(static_cast<int>(alpha), 0, 255);
+}
+
+void CGraphicsLayer::_DrawFade(int alpha)
+{
+    if (!m_device || !m_fadeTexture)
+        return;
+    if (!m_spriteBatch)
+        m_spriteBatch = m_device->CreateSpriteBatch();
+    if (!m_spriteBatch)
+        return;
+    uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | (m_fadeColour & 0x00FFFFFFu);
+    platform::Vec2 scaling{static_cast<float>(m_backBufferWidth), static_cast<float>(m_backBufferHeight)};
+    platform::Vec2 origin{0.0f, 0.0f};
+    m_spriteBatch->Draw(m_fadeTexture.get(), nullptr, &scaling, nullptr, 0.0f, &origin, colour);
+}
+
+void CGraphicsLayer::EndScene()
+{
+    float frameTime = g_pApplicationManager ? static_cast<float>(g_pApplicationManager->m_frameTime) : 0.0f;
+    int alpha = AdvanceFade(frameTime);
+    if (alpha >= 0)
+        _DrawFade(alpha);
+    if (m_device)
+        m_device->EndScene();
+    m_inScene = 0;
+}
+
+void CGraphicsLayer::Present()
+{
+    if (!m_device)
+        return;
+    platform::PresentResult result = m_device->Present();
+    if (result != platform::PresentResult::Ok)
+        GameTrace(Source, __LINE__, "Flipping Failed!");
+    m_lost = result == platform::PresentResult::Lost ? 1 : 0;
+}
+
+void CGraphicsLayer::Clear(bool target, bool, uint32_t colour, float)
+{
+    // There is no depth buffer: only the picture is cleared.
+    if (!m_device || !m_hasBackBuffer || !target)
+        return;
+    if (!m_device->Clear(colour))
+        GameTrace(Source, __LINE__, "[CGraphicsLayer::Clear]: Clear failed");
+}
+
+void CGraphicsLayer::MakeViewport()
+{
+    if (!m_device)
+    {
+        GameTrace(Source, __LINE__, "[CGraphicsLayer::MakeViewport]: no device");
+        return;
+    }
+    platform::Viewport viewport{m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight, 0.0f, 1.0f};
+    if (!m_device->SetViewport(viewport))
+        GameFatal(Source, __LINE__, "viewport setting failed.");
+}
+
+void CGraphicsLayer::ComputeGammaRamp(int gamma, uint16_t ramp[256])
+{
+    float exponent = static_cast<float>(256 - gamma) * 0.0078125f;
+    float step = 1.0f / 255.5f;
+    for (int i = 0; i < 256; ++i)
+    {
+        float base = (static_cast<float>(i) + 0.5f) * step;
+        float value = 65535.0f * std::pow(base, exponent) + 0.5f;
+        ramp[i] = static_cast<uint16_t>(std::clamp(static_cast<int>(value), 0, 65535));
+    }
+}
+
+void CGraphicsLayer::SetGamma(int gamma)
+{
+    m_gamma = gamma;
+    ComputeGammaRamp(gamma, m_gammaRamp);
+    if (m_device)
+        m_device->SetGammaRamp(m_gammaRamp);
+}
+
+void CGraphicsLayer::StartFade(int direction, float duration, uint32_t colour)
+{
+    m_fadeDirection = direction ? 1 : 0;
+    m_fadeDuration = duration;
+    m_fadeColour = colour;
+    m_fadeElapsed = 0.0f;
+    m_fadeActive = 1;
+}
+
+void CGraphicsLayer::SetFullScreen(bool on)
+{
+    if ((m_windowed != 0) == !on)
+        return;
+    m_windowed = on ? 0 : 1;
+    if (on)
+        m_presentationInterval = m_vSync ? platform::SwapInterval::One : platform::SwapInterval::Immediate;
+    else
+        m_presentationInterval = platform::SwapInterval::Default;
+    Reset();
+}
+
+void CGraphicsLayer::SetVSync(bool on)
+{
+    if ((m_vSync != 0) == on)
+        return;
+    m_vSync = on ? 1 : 0;
+    if (!m_windowed)
+        m_presentationInterval = on ? platform::SwapInterval::One : platform::SwapInterval::Immediate;
+    Reset();
+}
+
+bool CGraphicsLayer::Reset()
+{
+    if (!m_device)
+        return false;
+    // The shared sprite batch must not outlive the device's state; the next
+    // draw makes it again.
+    m_spriteBatch.reset();
+    m_hasBackBuffer = false;
+    uint32_t errorCode = 0;
+    if (m_device->Reset(_PresentParameters(), errorCode))
+    {
+        m_hasBackBuffer = true;
+        return true;
+    }
+    GameTrace(Source, __LINE__, "Reset Graphics Layer Failed %x", errorCode);
+    if (m_pWindow)
+        m_pWindow->Minimize();
+    return false;
+}
+
+void CGraphicsLayer::DrawText(int x, int y, const char* text, int alpha)
+{
+    if (!m_pCurrentFont)
+        GameFatal(Source, __LINE__, "Trying to draw a text without setting a font!");
+#ifdef CRESTWING_HAVE_BITMAP_FONT
+    m_pCurrentFont->DrawTextAlpha(x, y, text, static_cast<uint8_t>(alpha), 1.0f);
+#else
+    // The bitmap fonts are not part of this build yet.
+    (void)x;
+    (void)y;
+    (void)text;
+    (void)alpha;
+#endif
+}
+
+void CGraphicsLayer::GetTextExtents(const char* text, int& width, int& height)
+{
+    if (!m_pCurrentFont)
+        GameFatal(Source, __LINE__, "Trying to get text extents without setting a font!");
+#ifdef CRESTWING_HAVE_BITMAP_FONT
+    m_pCurrentFont->MeasureText(text, width, height);
+#else
+    (void)text;
+    width = 0;
+    height = 0;
+#endif
+}
+
+void CGraphicsLayer::DrawSystemText(int x, int y, uint32_t colour, const char* text)
+{
+    if (!m_device || !m_hasBackBuffer)
+        return;
+    if (!m_device->DrawSystemText(x, y, colour, text))
+        GameTrace(Source, __LINE__, "Could not create Font!");
+}
+
+void CGraphicsLayer::ReleaseTextures()
+{
+    for (std::unique_ptr<platform::Texture>& texture : m_textures)
+        if (texture)
+            TrackVideoMemory(-texture->ByteSize());
+    m_textures.clear();
+}
+
+void CGraphicsLayer::Release()
+{
+    ReleaseTextures();
+    if (m_fadeTexture)
+    {
+        TrackVideoMemory(-m_fadeTexture->ByteSize());
+        m_fadeTexture.reset();
+    }
+    m_spriteBatch.reset();
+    if (m_backBufferCounted && m_device)
+    {
+        TrackVideoMemory(-m_device->BackBufferBytes());
+        TrackVideoMemory(-m_device->BackBufferBytes());
+        m_backBufferCounted = false;
+    }
+    m_hasBackBuffer = false;
+    m_device.reset();
+    GameLogText("[CGraphicsLayer] GraphicsLayer Destroyed!\r\n");
+}
