@@ -590,6 +590,19 @@ void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table)
         code <<= 1;
     }
     table.maxCode[17] = 0x7FFFFFFF;
+
+    for (int32_t next = 0; next < 256; ++next)
+    {
+        const int32_t entry = table.lookup[next];
+        const int32_t length = entry >> 8;
+        const int32_t run = (entry >> 4) & 15;
+        const int32_t size = entry & 15;
+        table.fastAc[next] = 0;
+        if (length == 0 || size == 0 || length + size > 8)
+            continue;
+        const int32_t bits = (next >> (8 - length - size)) & ((1 << size) - 1);
+        table.fastAc[next] = Extend(bits, size) * 65536 + (run << 4) + length + size;
+    }
 }
 
 void CJpegDecoder::_SetUpScan()
@@ -690,32 +703,50 @@ inline void CJpegDecoder::_CheckRestart()
     }
 }
 
-void CJpegDecoder::_DecodeBlockSequential(Component& component, int16_t* block)
+// The DC difference of the next block, added to the component's predictor
+// (kept in 16 bits, as the coefficients are); the predictor's new value.
+inline int32_t CJpegDecoder::_DecodeDc(BitState& bits, Component& component, const JpegHuffmanTable& table)
 {
-    const JpegHuffmanTable& dcTable = *m_huffman[component.dcTable];
-    const JpegHuffmanTable& acTable = *m_huffman[component.acTable];
-    BitState bits = m_bits;
-
     if (bits.count < 32)
         _FillBits(bits);
     int32_t size;
-    JPEG_DECODE_SYMBOL(size, bits, dcTable);
+    JPEG_DECODE_SYMBOL(size, bits, table);
     if (size > 11)
         _Throw(JpegErrorEntropyData);
     int32_t difference = 0;
     if (size)
         difference = Extend(TakeBits(bits.buffer, bits.count, size), size);
     component.dcPredictor = static_cast<int16_t>(component.dcPredictor + difference);
-    block[0] = static_cast<int16_t>(component.dcPredictor);
+    return component.dcPredictor;
+}
+
+void CJpegDecoder::_DecodeBlockSequential(Component& component, int16_t* block)
+{
+    const JpegHuffmanTable& dcTable = *m_huffman[component.dcTable];
+    const JpegHuffmanTable& acTable = *m_huffman[component.acTable];
+    BitState bits = m_bits;
+    block[0] = static_cast<int16_t>(_DecodeDc(bits, component, dcTable));
 
     for (int32_t k = 1; k < 64;)
     {
         if (bits.count < 32)
             _FillBits(bits);
+        const int32_t fast = acTable.fastAc[Peek(bits.buffer, 8)];
+        if (fast)
+        {
+            k += (fast >> 4) & 15;
+            bits.buffer <<= fast & 15;
+            bits.count -= fast & 15;
+            if (k > 63)
+                _Throw(JpegErrorEntropyData);
+            block[JpegZigZagToNatural[k]] = static_cast<int16_t>(fast >> 16);
+            ++k;
+            continue;
+        }
         int32_t symbol;
         JPEG_DECODE_SYMBOL(symbol, bits, acTable);
         const int32_t run = symbol >> 4;
-        size = symbol & 15;
+        const int32_t size = symbol & 15;
         if (size)
         {
             k += run;
@@ -739,19 +770,9 @@ void CJpegDecoder::_DecodeBlockSequential(Component& component, int16_t* block)
 
 void CJpegDecoder::_DecodeDcFirst(Component& component, int16_t* dc)
 {
-    const JpegHuffmanTable& table = *m_huffman[component.dcTable];
     BitState bits = m_bits;
-    if (bits.count < 32)
-        _FillBits(bits);
-    int32_t size;
-    JPEG_DECODE_SYMBOL(size, bits, table);
-    if (size > 11)
-        _Throw(JpegErrorEntropyData);
-    int32_t difference = 0;
-    if (size)
-        difference = Extend(TakeBits(bits.buffer, bits.count, size), size);
-    component.dcPredictor = static_cast<int16_t>(component.dcPredictor + difference);
-    *dc = static_cast<int16_t>(component.dcPredictor * (1 << m_approxLow));
+    const int32_t value = _DecodeDc(bits, component, *m_huffman[component.dcTable]);
+    *dc = static_cast<int16_t>(value * (1 << m_approxLow));
     m_bits = bits;
 }
 

@@ -145,6 +145,7 @@ private:
     int32_t _DecodeLongCode(BitState& bits, const JpegHuffmanTable& table);
     void _ProcessRestart();
     void _CheckRestart();
+    int32_t _DecodeDc(BitState& bits, Component& component, const JpegHuffmanTable& table);
     void _DecodeBlockSequential(Component& component, int16_t* block);
     void _DecodeProgressiveScan();
     void _DecodeDcFirst(Component& component, int16_t* dc);

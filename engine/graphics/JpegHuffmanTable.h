@@ -16,4 +16,7 @@ struct JpegHuffmanTable
     // length (-1 when there is none) and the index of its symbols.
     int32_t maxCode[18];
     int32_t valueOffset[18];
+    // AC symbols whose code and extra bits together fit in the next 8 bits,
+    // decoded whole: (value << 16) | (run << 4) | bits used; 0 otherwise.
+    int32_t fastAc[256];
 };

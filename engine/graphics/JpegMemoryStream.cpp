@@ -84,12 +84,21 @@ bool CJpegMemoryStream::DecodeToDib(const uint8_t* data, uint8_t* destination)
         uint8_t* out = destination + size_t(row) * stride;
         if (colour)
         {
-            for (int32_t x = 0; x < width; ++x)
+            // Red, green, blue, unused to blue, green, red: a byte swap of
+            // each pixel. The 4-byte store's spare byte is overwritten by
+            // the next pixel; the last one is stored byte by byte, since it
+            // may end the row without padding.
+            for (int32_t x = 0; x + 1 < width; ++x)
             {
-                out[3 * x] = line[4 * x + 2];
-                out[3 * x + 1] = line[4 * x + 1];
-                out[3 * x + 2] = line[4 * x];
+                uint32_t pixel;
+                std::memcpy(&pixel, line + 4 * x, 4);
+                pixel = __builtin_bswap32(pixel) >> 8;
+                std::memcpy(out + 3 * x, &pixel, 4);
             }
+            const int32_t last = width - 1;
+            out[3 * last] = line[4 * last + 2];
+            out[3 * last + 1] = line[4 * last + 1];
+            out[3 * last + 2] = line[4 * last];
         }
         else
         {
