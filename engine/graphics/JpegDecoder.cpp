@@ -1158,6 +1158,14 @@ int32_t CJpegDecoder::BeginDecoding()
                 _ReadScanHeader();
                 _DecodeProgressiveScan();
             }
+            // The rows are made with every component's table, also of a
+            // component that no scan named.
+            for (int32_t i = 0; i < m_componentCount; ++i)
+            {
+                const int32_t table = m_components[i].quantTable;
+                if (table > 3 || !m_quantDefined[table])
+                    _Throw(JpegErrorNoQuantTable);
+            }
         }
         m_ready = true;
         return 0;
