@@ -14,9 +14,9 @@ void CopyBounded(char* field, size_t size, const char* text)
     std::snprintf(field, size, "%s", text ? text : "");
 }
 
-// The file's bytes in 1024-byte blocks, as many as its size says; a file
-// that can't be opened or read adds none, and its part goes out with the
-// header alone.
+// The file's bytes in 1024-byte blocks, as many as its size says.  A file
+// that can't be opened adds none, so its part goes out with the header
+// alone; a failed read ends the data there.
 void AppendFile(std::string& body, const char* path)
 {
     CGameFile file;
