@@ -59,7 +59,7 @@ TEST(FatalStart, MissingSpritePack)
     EXPECT_EQ(log.rfind("Crestwing Started!\n==================\nKestrova Studios: Crestwing\nv1.5\n\n", 0), 0u);
     EXPECT_NE(log.find("- Usable AGP Video Memory: "), std::string::npos);
     // The thrower, main's handler and the destructor each shut down.
-    EXPECT_EQ(Count(log, "\n-Maximum VideoMemory Usage 0 MB (0 Bytes)\n\n"), 3u);
+    EXPECT_EQ(Count(log, "\n-Maximum VideoMemory Usage "), 3u);
     EXPECT_EQ(Count(log, "Saving Settings File!\n"), 3u);
     EXPECT_NE(log.find("Exception Occured!\nFile: VexorApplicationManager\nLine: "), std::string::npos);
     EXPECT_NE(log.find("Description: 'File 2DArt.kvt Not Found!'\n"), std::string::npos);

@@ -122,8 +122,8 @@ TEST(GameSettingsFile, TruncatedFileKeepsWhatWasRead)
     Bytes bytes = WriteToBytes(written, folder);
     bytes.resize(69 + 24 * 2 + 10); // cut inside the local table's third row
 
-    ParticlesDetail = 77;
     CGameSettings read;
+    ParticlesDetail = 77;
     EXPECT_FALSE(ReadFromBytes(read, bytes, folder));
     EXPECT_EQ(read.m_gamma, 42);
     EXPECT_EQ(read.m_particlesDetail, 0);
@@ -235,9 +235,9 @@ TEST(GameSettingsScores, Insertion)
 {
     CGameSettings settings;
     char name[] = "Ace,Pilot";
-    EXPECT_EQ(settings.InsertHighScore(name, 7500), 7); // after 15000 ... 8000
+    EXPECT_EQ(settings.InsertHighScore(name, 7500), 8); // after the eight of 15000 ... 8000
     EXPECT_STREQ(name, "Ace Pilot") << "the comma is replaced in the caller's buffer";
-    EXPECT_STREQ(settings.m_localScores[7].name, "Ace Pilot");
+    EXPECT_STREQ(settings.m_localScores[8].name, "Ace Pilot");
     EXPECT_EQ(settings.m_localScores[14].score, 2000) << "1000 fell off";
 
     char equal[] = "Same";
