@@ -57,6 +57,27 @@ uint8_t* CopyBuffer(const uint8_t* source, int32_t size)
 
 platform::GraphicsDevice* g_pDeviceOverride = nullptr;
 
+// One axis of the scaled upload's bilinear sample: the two source
+// positions (c0, c1) and their weights, all in float as the game computes
+// them.
+struct BilinearTap
+{
+    int32_t c0;
+    int32_t c1;
+    float w0;
+    float w1;
+};
+
+BilinearTap Tap(int32_t target, float scale, int32_t size)
+{
+    const float f = static_cast<float>(target) * scale;
+    const int32_t p0 = static_cast<int32_t>(f);
+    const int32_t p1 = p0 + 1;
+    // The neighbour past the last column or row is the edge pixel itself.
+    return BilinearTap{std::min(p0, size - 1), std::min(p1, size - 1), static_cast<float>(p1) - f,
+                       f - static_cast<float>(p0)};
+}
+
 void PutInt32(uint8_t* at, int32_t value)
 {
     std::memcpy(at, &value, 4);
@@ -333,31 +354,18 @@ void CTexture::CreateSurfaceScaled(int32_t targetWidth, int32_t targetHeight)
         };
         for (int32_t i = 0; i < targetHeight; ++i)
         {
-            const float fy = static_cast<float>(i) * sy;
-            const int32_t y0 = static_cast<int32_t>(fy);
-            const int32_t y1 = y0 + 1;
-            const float wy0 = static_cast<float>(y1) - fy;
-            const float wy1 = fy - static_cast<float>(y0);
-            // The neighbour below the last row is the last row itself.
-            const int32_t row0 = std::min(y0, height - 1);
-            const int32_t row1 = std::min(y1, height - 1);
+            const BilinearTap ty = Tap(i, sy, height);
             uint8_t* row = static_cast<uint8_t*>(locked.bits) + static_cast<ptrdiff_t>(i) * locked.pitch;
             for (int32_t j = 0; j < targetWidth; ++j)
             {
-                const float fx = static_cast<float>(j) * sx;
-                const int32_t x0 = static_cast<int32_t>(fx);
-                const int32_t x1 = x0 + 1;
-                const float wx0 = static_cast<float>(x1) - fx;
-                const float wx1 = fx - static_cast<float>(x0);
-                const int32_t col0 = std::min(x0, width - 1);
-                const int32_t col1 = std::min(x1, width - 1);
+                const BilinearTap tx = Tap(j, sx, width);
                 uint32_t value[4];
                 for (int32_t c = 0; c < 4; ++c)
                 {
-                    const float lower = wx1 * channel(col1, row1, c) + wx0 * channel(col0, row1, c);
-                    const float upper = wx1 * channel(col1, row0, c) + wx0 * channel(col0, row0, c);
+                    const float lower = tx.w1 * channel(tx.c1, ty.c1, c) + tx.w0 * channel(tx.c0, ty.c1, c);
+                    const float upper = tx.w1 * channel(tx.c1, ty.c0, c) + tx.w0 * channel(tx.c0, ty.c0, c);
                     // The weights add up to 1 give or take a rounding.
-                    value[c] = std::min(static_cast<uint32_t>(wy1 * lower + wy0 * upper), 255u);
+                    value[c] = std::min(static_cast<uint32_t>(ty.w1 * lower + ty.w0 * upper), 255u);
                 }
                 PutPixel(row, j, format, value[0], value[1], value[2], value[3]);
             }
