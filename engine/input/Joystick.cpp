@@ -9,13 +9,6 @@ constexpr int32_t AxisMinimum = -1000;
 constexpr int32_t AxisMaximum = 1000;
 } // namespace
 
-CJoystick::CJoystick() = default;
-
-CJoystick::~CJoystick()
-{
-    Release();
-}
-
 void CJoystick::Init(platform::InputSystem& system, bool exclusive)
 {
     int count = 0;
@@ -43,11 +36,8 @@ void CJoystick::Update()
     if (!m_pDevice)
         return;
     platform::JoystickState state;
-    if (!m_pDevice->Read(state))
-    {
-        if (!m_pDevice->Acquire() || !m_pDevice->Read(state))
-            return;
-    }
+    if (!_ReadOrAcquire(state))
+        return;
     if (m_pListener)
     {
         if (state.x != 0 || state.y != 0)
@@ -61,24 +51,4 @@ void CJoystick::Update()
         }
     }
     m_state = state;
-}
-
-void CJoystick::Acquire()
-{
-    if (m_pDevice)
-        m_pDevice->Acquire();
-}
-
-void CJoystick::Unacquire()
-{
-    if (m_pDevice)
-        m_pDevice->Unacquire();
-}
-
-void CJoystick::Release()
-{
-    if (!m_pDevice)
-        return;
-    m_pDevice->Unacquire();
-    m_pDevice.reset();
 }

@@ -5,13 +5,6 @@
 
 #include <cstring>
 
-CKeyboard::CKeyboard() = default;
-
-CKeyboard::~CKeyboard()
-{
-    Release();
-}
-
 void CKeyboard::Init(platform::InputSystem& system)
 {
     m_pDevice = system.CreateKeyboard();
@@ -68,12 +61,4 @@ bool CKeyboard::IsAnyKeyDown() const
             return true;
     }
     return false;
-}
-
-void CKeyboard::Release()
-{
-    if (!m_pDevice)
-        return;
-    m_pDevice->Unacquire();
-    m_pDevice.reset();
 }

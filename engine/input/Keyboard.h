@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/input/PolledDevice.h"
 #include "platform/InputDevices.h"
 
 #include <cstdint>
-#include <memory>
 
 class CApplicationManager;
 
@@ -11,14 +11,9 @@ class CApplicationManager;
 // poll.  A held key raises the listener's key down on every poll, a
 // released one key up once.  The splashes and the loading loop read the key
 // states and switch the events off directly.
-class CKeyboard
+class CKeyboard : public CPolledDevice<platform::KeyboardDevice>
 {
 public:
-    CKeyboard();
-    ~CKeyboard();
-    CKeyboard(const CKeyboard&) = delete;
-    CKeyboard& operator=(const CKeyboard&) = delete;
-
     // Makes the device; failures are fatal.  The device is acquired by the
     // first poll.
     void Init(platform::InputSystem& system);
@@ -27,9 +22,7 @@ public:
     // event is raised for it.
     void ClearKeyState();
     bool IsAnyKeyDown() const;
-    void Release();
 
-    std::unique_ptr<platform::KeyboardDevice> m_pDevice;
     uint8_t m_keyState[platform::KeyCount] = {}; // bit 7 = held
     CApplicationManager* m_pListener = nullptr;
     uint8_t m_sendEvents = 0;

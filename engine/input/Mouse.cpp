@@ -8,13 +8,6 @@ namespace
 constexpr int GameButtons = 3;
 }
 
-CMouse::CMouse() = default;
-
-CMouse::~CMouse()
-{
-    Release();
-}
-
 void CMouse::Init(platform::InputSystem& system, bool exclusive)
 {
     m_pDevice = system.CreateMouse();
@@ -41,11 +34,8 @@ void CMouse::Update()
     if (!m_pDevice)
         return;
     platform::MouseState state;
-    if (!m_pDevice->Read(state))
-    {
-        if (!m_pDevice->Acquire() || !m_pDevice->Read(state))
-            return;
-    }
+    if (!_ReadOrAcquire(state))
+        return;
     if (m_pListener)
     {
         m_lastWheel = state.wheel;
@@ -63,24 +53,4 @@ void CMouse::Update()
         }
     }
     m_state = state;
-}
-
-void CMouse::Acquire()
-{
-    if (m_pDevice)
-        m_pDevice->Acquire();
-}
-
-void CMouse::Unacquire()
-{
-    if (m_pDevice)
-        m_pDevice->Unacquire();
-}
-
-void CMouse::Release()
-{
-    if (!m_pDevice)
-        return;
-    m_pDevice->Unacquire();
-    m_pDevice.reset();
 }
