@@ -23,7 +23,8 @@ int32_t CJpegMemoryStream::Read(uint8_t* buffer, int32_t maximum, bool& endOfStr
         return -1;
     const int32_t left = std::max(0, m_size - m_position);
     const int32_t count = std::clamp(maximum, 0, left);
-    std::memcpy(buffer, m_data + m_position, size_t(count));
+    if (count > 0)
+        std::memcpy(buffer, m_data + m_position, size_t(count));
     endOfStream = maximum > left;
     m_position += count;
     return count;

@@ -160,7 +160,8 @@ int32_t JpegTestStream::Read(uint8_t* buffer, int32_t maximum, bool& endOfStream
     ++m_reads;
     const size_t left = m_bytes.size() - m_position;
     const size_t count = std::min({size_t(maximum), size_t(m_chunk), left});
-    std::memcpy(buffer, m_bytes.data() + m_position, count);
+    if (count > 0)
+        std::memcpy(buffer, m_bytes.data() + m_position, count);
     m_position += count;
     endOfStream = m_position == m_bytes.size();
     return int32_t(count);
