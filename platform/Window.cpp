@@ -98,7 +98,28 @@ void Window::RestoreClientSize(int clientWidth, int clientHeight)
 
 bool Window::SetFullScreen(bool on)
 {
-    return m_window && SDL_SetWindowFullscreen(Sdl(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (!m_window)
+        return false;
+    SDL_Window* window = Sdl(m_window);
+    if (on)
+    {
+        // A window manager makes a full-screen window cover its display; a
+        // bare X server has none to do it, so the window covers the display
+        // itself first (with a window manager this is overridden at once).
+        SDL_Rect bounds;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (display >= 0 && SDL_GetDisplayBounds(display, &bounds) == 0)
+        {
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+            SDL_SetWindowSize(window, bounds.w, bounds.h);
+        }
+    }
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return false;
+    if (!on)
+        SDL_SetWindowBordered(window, SDL_TRUE);
+    return true;
 }
 
 bool Window::HasInputFocus() const
