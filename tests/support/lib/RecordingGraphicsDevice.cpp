@@ -1,5 +1,6 @@
 #include "tests/support/lib/RecordingGraphicsDevice.h"
 
+#include "engine/app/DeviceLock.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/io/Texture.h"
 
@@ -25,6 +26,8 @@ bool RecordingGraphicsDevice::MemoryTexture::Lock(platform::LockedRect& rect)
 {
     if (m_locked || (m_device && m_device->m_failLock))
         return false;
+    if (TextureUploadFlag.load() == 0)
+        m_lockedInsideHandshake = false;
     m_staging.assign(m_uploaded.size(), 0);
     rect.bits = m_staging.data();
     rect.pitch = Pitch();

@@ -34,6 +34,9 @@ public:
         std::vector<uint8_t> m_staging;
         bool m_locked = false;
         int m_uploads = 0;
+        // Whether every lock came while the texture-upload flag of the
+        // device handshake was raised.
+        bool m_lockedInsideHandshake = true;
     };
 
     struct DrawCall
