@@ -88,8 +88,9 @@ protected:
         ASSERT_FALSE(m_stream.empty()) << "the encoder failed";
     }
 
-    // Red may be 1 away: the decoder's Cr-to-red factor is 91 882 / 65 536,
-    // libjpeg's 91 881. Everything else is the same arithmetic.
+    // Every sample equal. The decoder's Cr-to-red factor is 91 882 / 65 536
+    // where libjpeg's is 91 881, but for Cr - 128 in -128..127 the rounded
+    // terms never differ (checked over all 256 values), so red is exact too.
     void ExpectSameAsPeer(bool fastTransform)
     {
         const JpegPicture peer = PeerDecode(m_stream, fastTransform);
@@ -111,7 +112,7 @@ protected:
                 EXPECT_EQ(d.worst[0], 0) << d.count[0] << " grey samples differ";
             else
             {
-                EXPECT_LE(d.worst[0], 1) << d.count[0] << " red samples differ";
+                EXPECT_EQ(d.worst[0], 0) << d.count[0] << " red samples differ";
                 EXPECT_EQ(d.worst[1], 0) << d.count[1] << " green samples differ";
                 EXPECT_EQ(d.worst[2], 0) << d.count[2] << " blue samples differ";
             }
