@@ -128,13 +128,15 @@ public:
         return text;
     }
 
-private:
+protected:
     void Add(const std::string& event)
     {
         if (!m_events.empty())
             m_events += ", ";
         m_events += event;
     }
+
+private:
     std::string m_events;
 };
 } // namespace fake_input
