@@ -61,6 +61,11 @@ PackPicture RenderFontPicture(const GlyphTable& glyphs, uint32_t colour, const s
     FT_Face face = nullptr;
     bool haveFont = FT_Init_FreeType(&library) == 0 && FT_New_Face(library, fontPath.c_str(), 0, &face) == 0;
     const uint32_t rgb = colour & 0x00FFFFFFu;
+    // Every glyph at the capitals' size, on a baseline a quarter of that
+    // height above the capitals' bottom: taller rectangles leave room for
+    // descenders.
+    const platform::Rect& capital = glyphs['A'];
+    const int32_t lineHeight = capital.right != 0 ? capital.bottom - capital.top : 0;
     for (int code = 0; code < GlyphTableSize; ++code)
     {
         const platform::Rect& r = glyphs[static_cast<size_t>(code)];
@@ -69,13 +74,12 @@ PackPicture RenderFontPicture(const GlyphTable& glyphs, uint32_t colour, const s
         const int32_t width = r.right - r.left;
         const int32_t height = r.bottom - r.top;
         bool drawn = false;
-        if (haveFont && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, height * 3 / 4))) == 0 &&
+        const int32_t size = lineHeight > 0 ? std::min(lineHeight, height) : height;
+        if (haveFont && FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, size * 3 / 4))) == 0 &&
             FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) == 0)
         {
             const FT_Bitmap& bitmap = face->glyph->bitmap;
-            // On a common baseline at a quarter of the height from the bottom,
-            // centred across the glyph's width.
-            const int32_t baseline = r.top + height - height / 4;
+            const int32_t baseline = r.top + size - size / 4;
             const int32_t left = r.left + (width - static_cast<int32_t>(bitmap.width)) / 2;
             const int32_t top = baseline - face->glyph->bitmap_top;
             for (unsigned int y = 0; y < bitmap.rows; ++y)

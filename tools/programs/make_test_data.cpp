@@ -3,6 +3,8 @@
 // Every file holds what the game's loaders accept, made by the same writers
 // the demo data uses.
 
+#include "tools/TestDataSprites.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -33,7 +35,7 @@ int main(int argc, char** argv)
     ::mkdir((data + "/Levels").c_str(), 0755);
 
     const int32_t noEntries = 0;
-    bool good = WriteBytes(data + "/2DArt.kvt", &noEntries, sizeof noEntries) &&
+    bool good = WriteStartUpSpritePack(data + "/2DArt.kvt") &&
                 WriteBytes(data + "/CrestwingSFX.kap", &noEntries, sizeof noEntries) &&
                 WriteBytes(data + "/Ferrul.jpg", nullptr, 0);
     if (!good)
