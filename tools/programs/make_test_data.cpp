@@ -3,12 +3,14 @@
 // Every file holds what the game's loaders accept, made by the same writers
 // the demo data uses.
 
+#include "tools/SpritePackWriter.h"
 #include "tools/TestDataSprites.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -19,6 +21,24 @@ bool WriteBytes(const std::string& path, const void* data, size_t size)
         return false;
     bool good = size == 0 || std::fwrite(data, size, 1, file) == 1;
     return std::fclose(file) == 0 && good;
+}
+
+// The publisher's picture: a small gradient, a baseline JPEG.
+bool WritePublisherPicture(const std::string& path)
+{
+    const int32_t width = 64;
+    const int32_t height = 48;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            uint8_t* pixel = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            pixel[0] = static_cast<uint8_t>(x * 4);
+            pixel[1] = static_cast<uint8_t>(y * 5);
+            pixel[2] = 160;
+        }
+    std::vector<uint8_t> jpeg = EncodeJpeg(width, height, rgb, 90);
+    return !jpeg.empty() && WriteBytes(path, jpeg.data(), jpeg.size());
 }
 } // namespace
 
@@ -37,7 +57,7 @@ int main(int argc, char** argv)
     const int32_t noEntries = 0;
     bool good = WriteStartUpSpritePack(data + "/2DArt.kvt") &&
                 WriteBytes(data + "/CrestwingSFX.kap", &noEntries, sizeof noEntries) &&
-                WriteBytes(data + "/Ferrul.jpg", nullptr, 0);
+                WritePublisherPicture(data + "/Ferrul.jpg");
     if (!good)
     {
         std::fprintf(stderr, "make_test_data: cannot write %s\n", data.c_str());
