@@ -3,6 +3,7 @@
 #include "engine/app/ApplicationManager.h"
 #include "engine/app/GameTrace.h"
 #include "engine/app/GameWindow.h"
+#include "engine/graphics/Sprite.h"
 
 #if __has_include("engine/graphics/BitmapFont.h")
 #include "engine/graphics/BitmapFont.h"
@@ -93,17 +94,7 @@ void CGraphicsLayer::CreateDevice(int x, int y, int width, int height)
     m_farClip = 10000.0f;
 
     // The fade frame: one opaque white texel.
-    m_fadeTexture = m_device->CreateTexture(1, 1, platform::TextureFormat::A8R8G8B8);
-    platform::LockedRect locked;
-    if (m_fadeTexture && m_fadeTexture->Lock(locked))
-    {
-        *static_cast<uint32_t*>(locked.bits) = 0xFFFFFFFFu;
-        m_fadeTexture->Unlock();
-        TrackVideoMemory(m_fadeTexture->ByteSize());
-        GameLog("Texture Created: Tracked Memory %d MB (%d Bytes), Available Video Memory = (%lld Bytes)\n",
-                TrackedVideoMemory / 1000000, TrackedVideoMemory,
-                static_cast<long long>(m_device->AvailableTextureMemory()));
-    }
+    m_fadeFrame.CreateSolid(1, 1, 0xFFFFFF);
 }
 
 bool CGraphicsLayer::BeginScene()
@@ -151,16 +142,11 @@ int CGraphicsLayer::AdvanceFade(float frameTime)
 
 void CGraphicsLayer::_DrawFade(int alpha)
 {
-    if (!m_device || !m_fadeTexture)
-        return;
-    if (!m_spriteBatch)
-        m_spriteBatch = m_device->CreateSpriteBatch();
-    if (!m_spriteBatch)
+    if (!m_device || !m_fadeFrame.m_pTexture)
         return;
     uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | (m_fadeColour & 0x00FFFFFFu);
-    platform::Vec2 scaling{static_cast<float>(m_backBufferWidth), static_cast<float>(m_backBufferHeight)};
-    platform::Vec2 origin{0.0f, 0.0f};
-    m_spriteBatch->Draw(m_fadeTexture.get(), nullptr, &scaling, nullptr, 0.0f, &origin, colour);
+    m_fadeFrame.DrawRotatedScaledTinted(0, 0, 0.0f, 0.0f, 0.0f, static_cast<float>(m_backBufferWidth),
+                                        static_cast<float>(m_backBufferHeight), colour);
 }
 
 void CGraphicsLayer::EndScene()
@@ -262,7 +248,7 @@ bool CGraphicsLayer::Reset()
         return false;
     // The shared sprite batch must not outlive the device's state; the next
     // draw makes it again.
-    m_spriteBatch.reset();
+    CSprite::Release();
     m_hasBackBuffer = false;
     uint32_t errorCode = 0;
     if (m_device->Reset(_PresentParameters(), errorCode))
@@ -323,12 +309,8 @@ void CGraphicsLayer::ReleaseTextures()
 void CGraphicsLayer::Release()
 {
     ReleaseTextures();
-    if (m_fadeTexture)
-    {
-        TrackVideoMemory(-m_fadeTexture->ByteSize());
-        m_fadeTexture.reset();
-    }
-    m_spriteBatch.reset();
+    m_fadeFrame.Reset();
+    CSprite::Release();
     if (m_backBufferCounted && m_device)
     {
         TrackVideoMemory(-m_device->BackBufferBytes());

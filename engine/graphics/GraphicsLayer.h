@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/graphics/SpriteFrame.h"
 #include "platform/GraphicsDevice.h"
 
 #include <atomic>
@@ -127,11 +128,10 @@ private:
     // creation to its release).
     bool m_hasBackBuffer = false;
     bool m_backBufferCounted = false;
-    // The fade frame: a 1 x 1 white texture stretched over the picture, and
-    // the sprite batch it is drawn through (released at reset and shutdown,
-    // made again at the next use).
-    std::unique_ptr<platform::Texture> m_fadeTexture;
-    std::unique_ptr<platform::SpriteBatch> m_spriteBatch;
+    // The fade frame: a 1 x 1 white texture stretched over the picture,
+    // drawn through the shared sprite batch (CSprite: released at reset and
+    // shutdown, made again at the next draw).
+    CSpriteFrame m_fadeFrame;
 };
 
 extern CGraphicsLayer* g_pGraphicsLayer;
