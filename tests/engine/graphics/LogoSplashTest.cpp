@@ -46,3 +46,92 @@ TEST(LogoSplashTimeline, BackgroundEndsAtTheGivenColours)
     EXPECT_EQ(b.green, 0x50);
 }
 } // namespace
+
+#include "engine/input/InputLayer.h"
+#include "platform/Clock.h"
+#include "tests/engine/input/FakeInput.h"
+#include "tests/support/lib/TempFolder.h"
+#include "tools/TestDataSprites.h"
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+uint32_t g_tick = 0;
+std::vector<uint32_t> g_sleeps;
+uint32_t FakeTick()
+{
+    uint32_t now = g_tick;
+    g_tick += 500;
+    return now;
+}
+void FakeSleep(uint32_t ms) { g_sleeps.push_back(ms); }
+
+// The splash loop with a clock that moves 500 ms a reading and input
+// devices whose state the test sets; no graphics device, so nothing is
+// drawn, and the maker's logo comes from a pack read without textures.
+class SplashLoop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_tick = 100000;
+        g_sleeps.clear();
+        platform::SetClockFunctions({nullptr, nullptr, FakeTick, FakeSleep});
+        auto system = std::make_unique<fake_input::FakeSystem>(journal);
+        system->keyboard = std::make_unique<fake_input::FakeKeyboard>("keyboard", journal);
+        system->mouse = std::make_unique<fake_input::FakeMouse>("mouse", journal);
+        keyboard = system->keyboard.get();
+        mouse = system->mouse.get();
+        input.Init(std::move(system), &manager, nullptr, false, true, true, false);
+        manager.m_pInput = &input;
+        ASSERT_TRUE(WriteStartUpSpritePack(folder.File("2DArt.kvt")));
+        ASSERT_TRUE(manager.m_spritePack.Open(folder.File("2DArt.kvt").c_str(), "rb"));
+    }
+    void TearDown() override
+    {
+        manager.m_pInput = nullptr;
+        platform::SetClockFunctions({});
+    }
+
+    fake_input::Journal journal;
+    fake_input::Recorder manager;
+    CInputLayer input;
+    fake_input::FakeKeyboard* keyboard = nullptr;
+    fake_input::FakeMouse* mouse = nullptr;
+    TempFolder folder;
+};
+
+TEST_F(SplashLoop, RunsSevenSecondsAfterItsWait)
+{
+    MakerLogoSplash();
+    EXPECT_EQ(g_sleeps, (std::vector<uint32_t>{2000}));
+    // Frames at 0, 500, ... 6500 ms: the loop stops before 7000.
+    EXPECT_EQ(keyboard->reads, 14);
+    EXPECT_EQ(input.m_keyboard.m_sendEvents, 1) << "key events are on again afterwards";
+}
+
+TEST_F(SplashLoop, AHeldKeyOrLeftButtonEndsItAtTheFirstFrame)
+{
+    struct Case
+    {
+        int key;
+        int button;
+        int frames;
+    } cases[] = {{57, -1, 1}, {-1, 0, 1}, {-1, 1, 14}, {-1, 2, 14}};
+    for (const Case& c : cases)
+    {
+        keyboard->state = platform::KeyboardState();
+        mouse->state = platform::MouseState();
+        if (c.key >= 0)
+            keyboard->state.keys[c.key] = platform::Held;
+        if (c.button >= 0)
+            mouse->state.buttons[c.button] = platform::Held;
+        keyboard->reads = 0;
+        MakerLogoSplash();
+        EXPECT_EQ(keyboard->reads, c.frames) << "key " << c.key << " button " << c.button;
+        EXPECT_EQ(manager.Take().find("down"), std::string::npos) << "key events are off during a splash";
+    }
+}
+} // namespace
