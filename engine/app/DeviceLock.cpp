@@ -1,5 +1,6 @@
 #include "engine/app/DeviceLock.h"
 
+#include "engine/app/GameTrace.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "platform/Clock.h"
 
@@ -34,7 +35,9 @@ CTextureCreationLock::CTextureCreationLock()
     {
         DeviceLock.lock();
         const std::atomic<uint8_t>* inScene = SceneFlag();
-        if (!inScene || inScene->load() == 0)
+        // The scene flag is the main thread's own: a texture made on the main
+        // thread inside its scene would otherwise wait for itself forever.
+        if (!inScene || inScene->load() == 0 || IsMainThread())
             break;
         DeviceLock.unlock();
         platform::Sleep(WaitStep);
@@ -45,5 +48,22 @@ CTextureCreationLock::CTextureCreationLock()
 CTextureCreationLock::~CTextureCreationLock()
 {
     TextureUploadFlag.store(0);
+    DeviceLock.unlock();
+}
+
+CLoadingFrameLock::CLoadingFrameLock()
+{
+    for (;;)
+    {
+        DeviceLock.lock();
+        if (TextureUploadFlag.load() == 0)
+            break;
+        DeviceLock.unlock();
+        platform::Sleep(WaitStep);
+    }
+}
+
+CLoadingFrameLock::~CLoadingFrameLock()
+{
     DeviceLock.unlock();
 }

@@ -33,3 +33,16 @@ public:
     static void SetSceneFlag(const std::atomic<uint8_t>* flag);
     static const std::atomic<uint8_t>* SceneFlag();
 };
+
+// The loading screen's side, held by the main thread for one loading frame
+// from its Clear to its Present: waits, sleeping 25 ms at a time, while a
+// texture upload is in progress, then takes DeviceLock.  The loop sleeps
+// another 25 ms after each frame, so the loading thread gets its turn.
+class CLoadingFrameLock
+{
+public:
+    CLoadingFrameLock();
+    ~CLoadingFrameLock();
+    CLoadingFrameLock(const CLoadingFrameLock&) = delete;
+    CLoadingFrameLock& operator=(const CLoadingFrameLock&) = delete;
+};

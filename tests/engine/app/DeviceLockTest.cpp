@@ -1,0 +1,103 @@
+#include "engine/app/DeviceLock.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using namespace std::chrono_literals;
+
+// The main thread draws loading frames (the scene flag up between its
+// BeginScene and EndScene) while the loading thread uploads: the two never
+// overlap, whichever comes first.
+class DeviceHandshake : public ::testing::Test
+{
+protected:
+    void SetUp() override { CTextureCreationLock::SetSceneFlag(&inScene); }
+    void TearDown() override { CTextureCreationLock::SetSceneFlag(nullptr); }
+
+    void Frame(std::chrono::milliseconds length)
+    {
+        CLoadingFrameLock frame;
+        inScene = 1;
+        busy += 1;
+        if (busy.load() != 1)
+            overlaps += 1;
+        Note("frame");
+        std::this_thread::sleep_for(length);
+        busy -= 1;
+        inScene = 0;
+        Note("present");
+    }
+
+    void Upload(std::chrono::milliseconds length)
+    {
+        CTextureCreationLock upload;
+        busy += 1;
+        if (busy.load() != 1 || inScene.load() != 0)
+            overlaps += 1;
+        Note("upload");
+        std::this_thread::sleep_for(length);
+        busy -= 1;
+        Note("uploaded");
+    }
+
+    void Note(const char* what)
+    {
+        std::lock_guard<std::mutex> guard(orderLock);
+        order.push_back(what);
+    }
+
+    std::atomic<uint8_t> inScene{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> overlaps{0};
+    std::mutex orderLock;
+    std::vector<std::string> order;
+};
+
+TEST_F(DeviceHandshake, AnUploadWaitsForTheFramesPresent)
+{
+    std::thread main([&] { Frame(150ms); });
+    std::this_thread::sleep_for(30ms);
+    std::thread loader([&] { Upload(10ms); });
+    main.join();
+    loader.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"frame", "present", "upload", "uploaded"}));
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST_F(DeviceHandshake, AFrameWaitsForTheUploadsEnd)
+{
+    std::thread loader([&] { Upload(150ms); });
+    std::this_thread::sleep_for(30ms);
+    std::thread main([&] { Frame(10ms); });
+    loader.join();
+    main.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"upload", "uploaded", "frame", "present"}));
+    EXPECT_EQ(overlaps.load(), 0);
+}
+
+TEST_F(DeviceHandshake, ManyTurnsNeverOverlap)
+{
+    std::thread main([&] {
+        for (int i = 0; i < 20; ++i)
+        {
+            Frame(2ms);
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    std::thread loader([&] {
+        for (int i = 0; i < 20; ++i)
+            Upload(1ms);
+    });
+    main.join();
+    loader.join();
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_EQ(order.size(), 80u);
+}
+} // namespace
