@@ -3,6 +3,7 @@
 #include "engine/app/GameException.h"
 #include "engine/app/GameTrace.h"
 #include "engine/app/GameWindow.h"
+#include "engine/app/LoadingThread.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "engine/input/InputLayer.h"
 #include "engine/sound/SoundLayer.h"
@@ -230,6 +231,8 @@ void CApplicationManager::Shutdown()
             RecordFatal(error.SourceFile().c_str(), error.Line(), error.Description().c_str());
         }
     };
+    // A worker still loading would use the devices released below.
+    step([] { CLoadingThread::Join(); });
     if (m_pSound)
     {
         step([this] { m_pSound->Shutdown(); });

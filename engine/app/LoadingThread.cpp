@@ -72,6 +72,15 @@ void CLoadingThread::_OnceThread()
     GameLog("Loading Thread Finished(%d)\n", ThreadId());
 }
 
+bool CLoadingThread::PollFinished()
+{
+    if (!IsFinished())
+        return false;
+    Join();
+    RaisePendingFatal();
+    return true;
+}
+
 void CLoadingThread::Join()
 {
     std::lock_guard<std::mutex> guard(g_threadLock);

@@ -18,6 +18,10 @@ public:
     void Start(Worker worker, void* argument);
     // Polled by the main thread once a frame.
     static bool IsFinished() { return s_finished.load() != 0; }
+    // The main thread's poll of the loading loop: once the worker has
+    // finished, joins it and raises a fatal error the worker recorded
+    // (the shutdown, report and exit of any fatal error).
+    static bool PollFinished();
 
     // Waits for a worker that may still run (shutdown): a thread left
     // running at exit would crash the process.

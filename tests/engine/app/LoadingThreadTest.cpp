@@ -73,7 +73,7 @@ TEST_F(LoadingThread, FatalOnTheWorkerIsRaisedByTheMainThread)
     ASSERT_TRUE(CLoadingThread::IsFinished()) << "the flag is set even when the worker fails";
     EXPECT_EQ(shutdowns, 0) << "the worker never shuts the devices down";
     ASSERT_TRUE(HasPendingFatal());
-    EXPECT_THROW(RaisePendingFatal(), QRNGameException);
+    EXPECT_THROW(CLoadingThread::PollFinished(), QRNGameException);
     EXPECT_EQ(shutdowns, 1);
     SetFatalShutdownHook(nullptr);
 }
