@@ -39,6 +39,7 @@ public:
     LibraryBlob* GetEntry(const char* name);
 
     int32_t EntryCount() const { return static_cast<int32_t>(m_directory.size()); }
+    const std::vector<LibraryEntry>& Directory() const { return m_directory; }
 
     bool m_loadOnDemand;
 
