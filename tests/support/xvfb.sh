@@ -22,6 +22,8 @@ GAME_PID=""
 e2e_cleanup() {
   if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then kill -9 "$GAME_PID" 2>/dev/null || true; fi
   if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; fi
+  # E2E_KEEP=folder keeps the screenshots of a run for a look by hand.
+  if [ -n "${E2E_KEEP:-}" ]; then mkdir -p "$E2E_KEEP" && cp "$E2E_TMP"/*.png "$E2E_KEEP"/ 2>/dev/null || true; fi
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -104,4 +106,16 @@ e2e_wait_exit() {
 
 e2e_screenshot() {
   import -window "$1" "$2"
+}
+
+# e2e_pixel FILE X Y: the pixel's red, green and blue, 0-255, as "R G B".
+e2e_pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+
+# e2e_hold KEY: a key the game must see held: down, a pause, up.
+e2e_hold() {
+  xdotool keydown --delay 0 "$1"
+  sleep 0.2
+  xdotool keyup --delay 0 "$1"
 }
