@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <type_traits>
 
 // The links of an object in a live list.
 template <class T>
@@ -71,3 +72,7 @@ private:
     std::mutex m_lock;
     T* m_pFirst = nullptr;
 };
+
+// Statics destroyed after main still leave the lists: their storage must
+// stay usable to the end.
+static_assert(std::is_trivially_destructible_v<std::mutex>);

@@ -163,7 +163,9 @@ void CSoundLayer::CheckALError(ALenum error)
         GameTrace("SoundLayer", __LINE__, "CKSVOggStream:: OpenAL error was raised.");
         return;
     }
-    if (g_pApplicationManager && g_pApplicationManager->m_pWindow)
+    // The window belongs to the main thread; another thread's error is
+    // raised there later.
+    if (IsMainThread() && g_pApplicationManager && g_pApplicationManager->m_pWindow)
         g_pApplicationManager->m_pWindow->Minimize();
     GameFatal("SoundLayer", __LINE__, "CKSVOggStream:: OpenAL error was raised.");
 }

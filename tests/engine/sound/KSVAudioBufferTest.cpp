@@ -162,6 +162,47 @@ TEST_F(AudioBuffer, MissingNameIsFatal)
     }
 }
 
+TEST_F(AudioBuffer, LoadedOnTheLoadingThreadPlayedOnTheMainThread)
+{
+    std::string wav = MakeToneFile(m_folder, "a.wav", {0.5, 1, 22050, 16, false});
+    std::string ogg = MakeToneFile(m_folder, "b.ogg", {0.5, 1, 22050, 16, true});
+    OpenLibrary({{"a.wav", wav}, {"b.ogg", ogg}});
+    CKSVAudioBuffer first;
+    CKSVAudioBuffer second;
+    CKSVAudioBuffer third;
+    bool unwound = false;
+    std::thread loader([&] {
+        try
+        {
+            first.Load("a.wav");
+            second.Load("b.ogg");
+            third.Load("c.wav"); // missing: the worker is unwound
+        }
+        catch (const QRNGameException&)
+        {
+            unwound = true;
+        }
+    });
+    loader.join();
+    EXPECT_TRUE(unwound);
+    ASSERT_TRUE(HasPendingFatal());
+    try
+    {
+        Pass(16.0);
+        ADD_FAILURE() << "raised on the main thread";
+    }
+    catch (const QRNGameException& error)
+    {
+        EXPECT_EQ(error.Description(), "CKSVAudioBuffer:: Unable to find audio file 'c.wav' in library!");
+    }
+    first.Play(1.0f);
+    second.Play(1.0f);
+    ASSERT_NE(first.m_pSource, nullptr);
+    ASSERT_NE(second.m_pSource, nullptr);
+    EXPECT_EQ(SourceInt(first.m_pSource->m_source, AL_SOURCE_STATE), AL_PLAYING);
+    EXPECT_EQ(SourceInt(second.m_pSource->m_source, AL_SOURCE_STATE), AL_PLAYING);
+}
+
 // Sound files that do not decode as they claim, as a corrupt library may
 // hold them.
 TEST_F(AudioBuffer, BrokenDataTakesItsFailurePath)
