@@ -45,10 +45,11 @@ struct JoystickState
 
 // ---------------------------------------------------------------------------
 // One device, used while the game's window is in front.  Reading fails while
-// the device is not acquired (before the first acquisition, after Unacquire,
-// or while the window does not have the input focus); acquiring fails while
-// the device cannot be had (the window is in the background, the controller
-// was unplugged).
+// the device is not acquired: before the first acquisition, after Unacquire,
+// and for the mouse and the controller also once the window has lost the
+// input focus (the keyboard then reads every key released).  Acquiring fails
+// while the device cannot be had (the window is in the background, the
+// controller was unplugged).
 
 class InputDevice
 {
