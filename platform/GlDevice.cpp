@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace platform
 {
@@ -29,27 +30,48 @@ const char* const SpriteVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texCoord;
 layout(location = 2) in vec4 colour;
+layout(location = 3) in ivec4 region;
+layout(location = 4) in int linear;
 uniform vec2 targetSize;
-out vec2 uv;
+out vec2 texel;
 out vec4 tint;
+flat out ivec4 area;
+flat out int filtered;
 void main()
 {
-    uv = texCoord;
+    texel = texCoord;
     tint = colour;
+    area = region;
+    filtered = linear;
     // Back-buffer pixels, y down, to clip space; row 0 of the picture is
     // the top.
     gl_Position = vec4(position.x * 2.0 / targetSize.x - 1.0, 1.0 - position.y * 2.0 / targetSize.y, 0.0, 1.0);
 }
 )";
 
+// The texture is the area of its page; sampling clamps to the area's edge
+// as a texture of its own would.
 const char* const SpriteFragmentShader = R"(#version 330 core
-in vec2 uv;
+in vec2 texel;
 in vec4 tint;
+flat in ivec4 area;
+flat in int filtered;
 uniform sampler2D picture;
 out vec4 result;
 void main()
 {
-    vec4 c = texture(picture, uv) * tint;
+    vec4 c;
+    if (filtered != 0)
+    {
+        vec2 inside = clamp(texel, vec2(area.xy) + 0.5, vec2(area.zw) - 0.5);
+        c = textureLod(picture, inside / vec2(textureSize(picture, 0)), 0.0);
+    }
+    else
+    {
+        // Nearest: the texel under the pixel's centre.
+        c = texelFetch(picture, clamp(ivec2(floor(texel)), area.xy, area.zw - 1), 0);
+    }
+    c *= tint;
     // The sprite batch's alpha test: what would store as alpha 0 is not
     // drawn at all, whatever the blend factors.
     if (c.a * 255.0 < 0.5)
@@ -198,6 +220,11 @@ GlDevice::~GlDevice()
 
 void GlDevice::_DestroyObjects()
 {
+    for (std::vector<unsigned>& pages : m_shared->pages)
+    {
+        glDeleteTextures(GLsizei(pages.size()), pages.data());
+        pages.clear();
+    }
     glDeleteFramebuffers(1, &m_target);
     glDeleteTextures(1, &m_targetTexture);
     glDeleteTextures(1, &m_gammaTexture);
@@ -207,7 +234,6 @@ void GlDevice::_DestroyObjects()
     glDeleteVertexArrays(1, &m_presentArray);
     glDeleteBuffers(1, &m_vertexBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
-    glDeleteSamplers(1, &m_nearestSampler);
     glDeleteSamplers(1, &m_linearSampler);
 }
 
@@ -236,7 +262,9 @@ bool GlDevice::Initialize(const PresentParameters& parameters, std::string& erro
     }
     m_context = context;
     SDL_GL_MakeCurrent(window, context);
-    m_shared = std::make_shared<GlShared>();
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    m_shared = std::make_shared<GlShared>(std::min(2048, static_cast<int>(largest)));
     m_shared->drawingThread = std::this_thread::get_id();
     m_shared->device = this;
     if (epoxy_gl_version() < 33)
@@ -290,6 +318,10 @@ bool GlDevice::Initialize(const PresentParameters& parameters, std::string& erro
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribIPointer(3, 4, GL_UNSIGNED_SHORT, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, region)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribIPointer(4, 1, GL_UNSIGNED_BYTE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, linear)));
     std::vector<GLuint> indices(size_t(MaxQuadsPerCall) * 6);
     for (GLuint quad = 0; quad < MaxQuadsPerCall; ++quad)
     {
@@ -308,7 +340,6 @@ bool GlDevice::Initialize(const PresentParameters& parameters, std::string& erro
                  GL_STATIC_DRAW);
     glGenVertexArrays(1, &m_presentArray);
 
-    m_nearestSampler = MakeSampler(GL_NEAREST);
     m_linearSampler = MakeSampler(GL_LINEAR);
 
     glGenTextures(1, &m_gammaTexture);
@@ -410,11 +441,9 @@ bool GlDevice::QueueSprite(const Texture* texture, const Rect* source, const Vec
     const float ty = translation ? translation->y : 0.0f;
     const float cosine = angle == 0.0f ? 1.0f : std::cos(angle);
     const float sine = angle == 0.0f ? 0.0f : std::sin(angle);
-    const float textureWidth = static_cast<float>(gl->Width());
-    const float textureHeight = static_cast<float>(gl->Height());
 
     const float corners[4][2] = {{0.0f, 0.0f}, {width, 0.0f}, {width, height}, {0.0f, height}};
-    Vertex quad[4];
+    Vertex quad[4] = {};
     for (int i = 0; i < 4; ++i)
     {
         float qx = corners[i][0] * sx - cx;
@@ -423,33 +452,40 @@ bool GlDevice::QueueSprite(const Texture* texture, const Rect* source, const Vec
         float ry = -qx * sine + qy * cosine;
         quad[i].x = rx + cx + tx;
         quad[i].y = ry + cy + ty;
-        quad[i].u = (static_cast<float>(rect.left) + corners[i][0]) / textureWidth;
-        quad[i].v = (static_cast<float>(rect.top) + corners[i][1]) / textureHeight;
+        quad[i].u = static_cast<float>(gl->OffsetX() + rect.left) + corners[i][0];
+        quad[i].v = static_cast<float>(gl->OffsetY() + rect.top) + corners[i][1];
         quad[i].colour = colour;
     }
     // Pixels copied one to one stay exact with nearest sampling; stretched
     // pictures look right only filtered.
     bool linear = std::fabs(sx) != 1.0f || std::fabs(sy) != 1.0f;
-    _Queue(gl->Name(), linear, m_sourceBlend, m_destinationBlend, quad);
+    _Queue(*gl, linear, m_sourceBlend, m_destinationBlend, quad);
     return true;
 }
 
-void GlDevice::_Queue(unsigned texture, bool linear, BlendFactor source, BlendFactor destination,
-                      const Vertex quad[4])
+void GlDevice::_Queue(const GlTexture& texture, bool linear, BlendFactor source, BlendFactor destination,
+                      Vertex quad[4])
 {
+    const uint16_t region[4] = {static_cast<uint16_t>(texture.OffsetX()), static_cast<uint16_t>(texture.OffsetY()),
+                                static_cast<uint16_t>(texture.OffsetX() + texture.Width()),
+                                static_cast<uint16_t>(texture.OffsetY() + texture.Height())};
+    for (int i = 0; i < 4; ++i)
+    {
+        std::memcpy(quad[i].region, region, sizeof region);
+        quad[i].linear = linear ? 1 : 0;
+    }
     uint32_t quadIndex = static_cast<uint32_t>(m_vertices.size() / 4);
     m_vertices.insert(m_vertices.end(), quad, quad + 4);
     if (!m_commands.empty())
     {
         Command& last = m_commands.back();
-        if (last.texture == texture && last.linear == linear && last.source == source &&
-            last.destination == destination)
+        if (last.texture == texture.Name() && last.source == source && last.destination == destination)
         {
             ++last.quadCount;
             return;
         }
     }
-    m_commands.push_back(Command{texture, linear, source, destination, quadIndex, 1});
+    m_commands.push_back(Command{texture.Name(), source, destination, quadIndex, 1});
 }
 
 void GlDevice::FlushIfUsing(unsigned textureName)
@@ -487,8 +523,8 @@ void GlDevice::_Flush()
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, m_linearSampler);
     unsigned boundTexture = 0;
-    GLuint boundSampler = 0;
     bool haveBlend = false;
     BlendFactor source = BlendFactor::One;
     BlendFactor destination = BlendFactor::Zero;
@@ -498,12 +534,6 @@ void GlDevice::_Flush()
         {
             glBindTexture(GL_TEXTURE_2D, command.texture);
             boundTexture = command.texture;
-        }
-        GLuint sampler = command.linear ? m_linearSampler : m_nearestSampler;
-        if (sampler != boundSampler)
-        {
-            glBindSampler(0, sampler);
-            boundSampler = sampler;
         }
         if (!haveBlend || command.source != source || command.destination != destination)
         {
@@ -734,8 +764,6 @@ bool GlDevice::DrawSystemText(int32_t x, int32_t y, uint32_t colour, const char*
         return true;
     if (!_MakeSystemFont())
         return false;
-    const float atlasWidth = static_cast<float>(SystemFont::AtlasWidth);
-    const float atlasHeight = static_cast<float>(SystemFont::AtlasHeight);
     int penX = x;
     int penY = y;
     for (const char* p = text; *p; ++p)
@@ -749,22 +777,24 @@ bool GlDevice::DrawSystemText(int32_t x, int32_t y, uint32_t colour, const char*
         if (*p != ' ')
         {
             int index = SystemFont::AtlasIndex(*p);
-            float left = static_cast<float>((index % SystemFont::AtlasColumns) * SystemFont::GlyphWidth);
-            float top = static_cast<float>((index / SystemFont::AtlasColumns) * SystemFont::GlyphHeight);
+            float left = static_cast<float>(m_systemFont->OffsetX() +
+                                            (index % SystemFont::AtlasColumns) * SystemFont::GlyphWidth);
+            float top = static_cast<float>(m_systemFont->OffsetY() +
+                                           (index / SystemFont::AtlasColumns) * SystemFont::GlyphHeight);
             const float w = static_cast<float>(SystemFont::GlyphWidth);
             const float h = static_cast<float>(SystemFont::GlyphHeight);
             const float corners[4][2] = {{0.0f, 0.0f}, {w, 0.0f}, {w, h}, {0.0f, h}};
-            Vertex quad[4];
+            Vertex quad[4] = {};
             for (int i = 0; i < 4; ++i)
             {
                 quad[i].x = static_cast<float>(penX) + corners[i][0];
                 quad[i].y = static_cast<float>(penY) + corners[i][1];
-                quad[i].u = (left + corners[i][0]) / atlasWidth;
-                quad[i].v = (top + corners[i][1]) / atlasHeight;
+                quad[i].u = left + corners[i][0];
+                quad[i].v = top + corners[i][1];
                 quad[i].colour = colour;
             }
             // Text blends by its alpha whatever the game's blend state.
-            _Queue(m_systemFont->Name(), false, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, quad);
+            _Queue(*m_systemFont, false, BlendFactor::SourceAlpha, BlendFactor::InverseSourceAlpha, quad);
         }
         penX += SystemFont::Advance;
     }

@@ -17,11 +17,14 @@ class GlTexture;
 // bars, through the gamma look-up.
 //
 // Sprite draws are queued as quads with the state they were drawn with
-// (texture, sampling, blend factors) and sent to the GPU in order, one GL
-// draw call per run of equal state, whenever the picture is needed (end of
-// scene, clear, viewport change, read-back, present, or a texture of the
-// queue changing or going away), so the picture is the same as one draw at
-// a time.
+// (texture, sampling, blend factors) and sent to the GPU in order whenever
+// the picture is needed (end of scene, clear, viewport change, read-back,
+// present, or a texture of the queue changing or going away), so the
+// picture is the same as one draw at a time.  Small textures share pages
+// (GlTexture), so that one GL draw call takes a whole run of quads of one
+// blend state whatever frames they show: the game's every frame is a
+// texture of its own, and a draw call per frame would cost more than the
+// drawing.
 class GlDevice : public GraphicsDevice
 {
 public:
@@ -75,20 +78,24 @@ private:
     struct Vertex
     {
         float x, y;
-        float u, v;
-        uint32_t colour; // ARGB word, read by the shader as BGRA bytes
+        float u, v;         // in texels of the GL texture (the page)
+        uint32_t colour;    // ARGB word, read by the shader as BGRA bytes
+        uint16_t region[4]; // the texture on its page: left, top, right, bottom
+        uint8_t linear;     // 1: bilinear sampling, 0: nearest
+        uint8_t unused[3];
     };
+    // A run of quads of one GL texture and one blend state, sent as one
+    // draw call.
     struct Command
     {
         unsigned texture;
-        bool linear;
         BlendFactor source;
         BlendFactor destination;
         uint32_t firstQuad;
         uint32_t quadCount;
     };
 
-    void _Queue(unsigned texture, bool linear, BlendFactor source, BlendFactor destination, const Vertex quad[4]);
+    void _Queue(const GlTexture& texture, bool linear, BlendFactor source, BlendFactor destination, Vertex quad[4]);
     void _Flush();
     void _BindTarget();
     void _DrawPresentPass(int drawableWidth, int drawableHeight);
@@ -110,7 +117,6 @@ private:
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
     unsigned m_presentArray = 0;
-    unsigned m_nearestSampler = 0;
     unsigned m_linearSampler = 0;
     unsigned m_gammaTexture = 0;
 
