@@ -4,6 +4,7 @@
 // the demo data uses.
 
 #include "tools/SpritePackWriter.h"
+#include "tools/TestDataSounds.h"
 #include "tools/TestDataSprites.h"
 
 #include <cstdint>
@@ -54,9 +55,8 @@ int main(int argc, char** argv)
     ::mkdir(data.c_str(), 0755);
     ::mkdir((data + "/Levels").c_str(), 0755);
 
-    const int32_t noEntries = 0;
     bool good = WriteStartUpSpritePack(data + "/2DArt.kvt") &&
-                WriteBytes(data + "/CrestwingSFX.kap", &noEntries, sizeof noEntries) &&
+                WriteTestSoundLibrary(data + "/CrestwingSFX.kap") &&
                 WritePublisherPicture(data + "/Ferrul.jpg");
     if (!good)
     {
