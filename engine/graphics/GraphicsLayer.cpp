@@ -5,10 +5,7 @@
 #include "engine/app/GameWindow.h"
 #include "engine/graphics/Sprite.h"
 
-#if __has_include("engine/graphics/BitmapFont.h")
 #include "engine/graphics/BitmapFont.h"
-#define CRESTWING_HAVE_BITMAP_FONT 1
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -266,28 +263,18 @@ void CGraphicsLayer::DrawText(int x, int y, const char* text, int alpha)
 {
     if (!m_pCurrentFont)
         GameFatal(Source, __LINE__, "Trying to draw a text without setting a font!");
-#ifdef CRESTWING_HAVE_BITMAP_FONT
     m_pCurrentFont->DrawTextAlpha(x, y, text, static_cast<uint8_t>(alpha), 1.0f);
-#else
-    // The bitmap fonts are not part of this build yet.
-    (void)x;
-    (void)y;
-    (void)text;
-    (void)alpha;
-#endif
 }
 
 void CGraphicsLayer::GetTextExtents(const char* text, int& width, int& height)
 {
     if (!m_pCurrentFont)
         GameFatal(Source, __LINE__, "Trying to get text extents without setting a font!");
-#ifdef CRESTWING_HAVE_BITMAP_FONT
-    m_pCurrentFont->MeasureText(text, width, height);
-#else
-    (void)text;
-    width = 0;
-    height = 0;
-#endif
+    int32_t measuredWidth = 0;
+    int32_t measuredHeight = 0;
+    m_pCurrentFont->MeasureText(text, measuredWidth, measuredHeight);
+    width = measuredWidth;
+    height = measuredHeight;
 }
 
 void CGraphicsLayer::DrawSystemText(int x, int y, uint32_t colour, const char* text)
