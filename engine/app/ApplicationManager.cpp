@@ -87,13 +87,14 @@ void CApplicationManager::MeasureFrame(uint64_t frequency)
     uint64_t now = platform::PerformanceCounter();
     // Single precision, as everything computed on the main thread once the
     // graphics device exists.
-    float frameTime = static_cast<float>(static_cast<double>(now - m_lastFrameCounter) / static_cast<double>(frequency));
+    uint64_t last = m_lastFrameCounter.load();
+    float frameTime = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
     frameTime = frameTime * 1000.0f;
     if (frameTime < ShortestPass)
     {
         platform::Sleep(static_cast<uint32_t>(std::ceil(ShortestPass - frameTime)));
         now = platform::PerformanceCounter();
-        frameTime = static_cast<float>(static_cast<double>(now - m_lastFrameCounter) / static_cast<double>(frequency));
+        frameTime = static_cast<float>(static_cast<double>(now - last) / static_cast<double>(frequency));
         frameTime = frameTime * 1000.0f;
     }
     m_frameTime = frameTime;

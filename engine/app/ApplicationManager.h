@@ -2,6 +2,7 @@
 
 #include "engine/io/KSVISpritePack.h"
 
+#include <atomic>
 #include <cstdint>
 
 class CGameWindow;
@@ -64,7 +65,8 @@ public:
     uint8_t m_quitFlag = 0;
     uint8_t m_createTextures = 0;
     KSVISpritePack m_spritePack;
-    uint64_t m_lastFrameCounter = 0;
+    // Written by sprite loads on the loading thread too.
+    std::atomic<uint64_t> m_lastFrameCounter{0};
     int32_t m_cursorX = 0;
     int32_t m_cursorY = 0;
 
