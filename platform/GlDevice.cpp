@@ -220,6 +220,9 @@ GlDevice::~GlDevice()
 
 void GlDevice::_DestroyObjects()
 {
+    for (Retiring& retiring : m_retiring)
+        glDeleteSync(static_cast<GLsync>(retiring.fence));
+    m_retiring.clear();
     for (std::vector<unsigned>& pages : m_shared->pages)
     {
         glDeleteTextures(GLsizei(pages.size()), pages.data());
@@ -500,6 +503,35 @@ void GlDevice::FlushIfUsing(unsigned textureName)
     }
 }
 
+void GlDevice::FreeRegionLater(int kind, const TextureAtlas::Region& region, int width, int height)
+{
+    m_freed.push_back(FreedRegion{kind, region, width, height});
+}
+
+void GlDevice::_RetireRegions()
+{
+    if (!m_freed.empty())
+    {
+        GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        m_retiring.push_back(Retiring{fence, std::move(m_freed)});
+        m_freed.clear();
+    }
+    size_t done = 0;
+    while (done < m_retiring.size())
+    {
+        GLsync fence = static_cast<GLsync>(m_retiring[done].fence);
+        GLenum state = glClientWaitSync(fence, 0, 0);
+        if (state != GL_ALREADY_SIGNALED && state != GL_CONDITION_SATISFIED)
+            break;
+        glDeleteSync(fence);
+        std::lock_guard<std::mutex> lock(m_shared->pagesLock);
+        for (const FreedRegion& freed : m_retiring[done].regions)
+            m_shared->atlases[freed.kind].Free(freed.region, freed.width, freed.height);
+        ++done;
+    }
+    m_retiring.erase(m_retiring.begin(), m_retiring.begin() + ptrdiff_t(done));
+}
+
 void GlDevice::_BindTarget()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, m_target);
@@ -624,6 +656,7 @@ void GlDevice::_DrawPresentPass(int drawableWidth, int drawableHeight)
 PresentResult GlDevice::Present()
 {
     _Flush();
+    _RetireRegions();
     if (m_lossArmed)
     {
         m_lossArmed = false;

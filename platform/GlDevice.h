@@ -73,6 +73,9 @@ public:
                      float angle, const Vec2* translation, uint32_t colour);
     // A texture of the queue is about to change or go away.
     void FlushIfUsing(unsigned textureName);
+    // A page region of a texture destroyed on the drawing thread: back to
+    // its page once the GPU has finished the draws sent so far.
+    void FreeRegionLater(int kind, const TextureAtlas::Region& region, int width, int height);
 
 private:
     struct Vertex
@@ -103,6 +106,9 @@ private:
     void _ApplySwapInterval(SwapInterval interval);
     bool _MakeSystemFont();
     void _DestroyObjects();
+    // Fences what was freed since the last call; gives back the regions
+    // whose fences the GPU has passed.
+    void _RetireRegions();
 
     Window& m_window;
     void* m_context = nullptr; // SDL_GLContext
@@ -124,6 +130,21 @@ private:
 
     std::vector<Vertex> m_vertices;
     std::vector<Command> m_commands;
+
+    struct FreedRegion
+    {
+        int kind;
+        TextureAtlas::Region region;
+        int width;
+        int height;
+    };
+    struct Retiring
+    {
+        void* fence; // GLsync
+        std::vector<FreedRegion> regions;
+    };
+    std::vector<FreedRegion> m_freed;
+    std::vector<Retiring> m_retiring;
 
     BlendFactor m_sourceBlend = BlendFactor::SourceAlpha;
     BlendFactor m_destinationBlend = BlendFactor::InverseSourceAlpha;

@@ -107,8 +107,15 @@ GlTexture::~GlTexture()
         m_shared->device->FlushIfUsing(m_name);
     if (!m_ownsName)
     {
-        std::lock_guard<std::mutex> lock(m_shared->pagesLock);
-        m_shared->atlases[m_kind].Free(m_region, Width(), Height());
+        // Draws sent to the GPU may still read the region: it is given back
+        // once they are done.
+        if (drawing)
+            m_shared->device->FreeRegionLater(m_kind, m_region, Width(), Height());
+        else
+        {
+            std::lock_guard<std::mutex> lock(m_shared->pagesLock);
+            m_shared->atlases[m_kind].Free(m_region, Width(), Height());
+        }
     }
     else if (drawing || SDL_GL_GetCurrentContext() != nullptr)
     {

@@ -2,6 +2,7 @@
 // freed room is used again, and a texture on a page looks exactly like a
 // texture of its own (its neighbours never show through).
 
+#include "platform/GlTexture.h"
 #include "platform/GraphicsDevice.h"
 #include "platform/TextureAtlas.h"
 #include "platform/Window.h"
@@ -181,10 +182,34 @@ TEST_F(GlTexturePages, NeighboursOnAPageNeverShowThroughScaledOrTurnedDraws)
     EXPECT_GT(red, 100);
 }
 
+TEST_F(GlTexturePages, ARegionIsUsedAgainOnlyOnceTheDrawsSentBeforeAreDone)
+{
+    auto offset = [](const platform::Texture& texture) {
+        const auto& gl = dynamic_cast<const platform::GlTexture&>(texture);
+        return std::make_pair(gl.OffsetX(), gl.OffsetY());
+    };
+    std::unique_ptr<platform::Texture> drawn = Solid(8, 8, 0xFFFFFFFFu);
+    auto where = offset(*drawn);
+    platform::Vec2 at{0, 0};
+    m_device->BeginScene();
+    m_batch->Draw(drawn.get(), nullptr, nullptr, nullptr, 0.0f, &at, 0xFFFFFFFFu);
+    m_device->EndScene();
+    drawn.reset();
+    std::unique_ptr<platform::Texture> soon = m_device->CreateTexture(8, 8, platform::TextureFormat::A8R8G8B8);
+    EXPECT_NE(offset(*soon), where) << "the region was given out while the GPU might still read it";
+    soon.reset();
+    for (int frame = 0; frame < 3; ++frame)
+        m_device->Present();
+    std::unique_ptr<platform::Texture> later = m_device->CreateTexture(8, 8, platform::TextureFormat::A8R8G8B8);
+    EXPECT_EQ(offset(*later), where);
+}
+
 TEST_F(GlTexturePages, ANewTextureIsTransparentWhereAnOldOneWas)
 {
     std::unique_ptr<platform::Texture> old = Solid(8, 8, 0xFFFFFFFFu);
     old.reset();
+    for (int frame = 0; frame < 3; ++frame)
+        m_device->Present();
     std::unique_ptr<platform::Texture> fresh = m_device->CreateTexture(8, 8, platform::TextureFormat::A8R8G8B8);
     ASSERT_NE(fresh, nullptr);
     m_device->SetBlend(platform::BlendFactor::One, platform::BlendFactor::Zero);
