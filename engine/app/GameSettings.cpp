@@ -26,38 +26,39 @@ int64_t DefaultMeasure()
 CGameSettings::MeasureFunction g_measure = DefaultMeasure;
 
 // The stored form is packed little-endian with no filler: every field is
-// moved on its own, never as a struct.
-template <class T> bool Put(CGameFile& file, const T& value)
+// moved on its own, never as a struct.  The field order of the file is
+// written once (VisitFields); these move one field either way.
+struct FieldWriter
 {
-    return file.Write(&value, sizeof value);
-}
-
-template <class T> bool Get(CGameFile& file, T& value)
-{
-    return file.Read(&value, sizeof value);
-}
-
-bool PutTable(CGameFile& file, const HighScoreEntry* table)
-{
-    for (int i = 0; i < CGameSettings::ScoreCount; ++i)
-        if (!file.Write(table[i].name, sizeof table[i].name) || !Put(file, table[i].score))
-            return false;
-    return true;
-}
-
-bool GetTable(CGameFile& file, HighScoreEntry* table)
-{
-    for (int i = 0; i < CGameSettings::ScoreCount; ++i)
+    CGameFile& file;
+    template <class T> bool operator()(const T& value) { return file.Write(&value, sizeof value); }
+    bool operator()(const HighScoreEntry (&table)[CGameSettings::ScoreCount])
     {
-        if (!file.Read(table[i].name, sizeof table[i].name))
-            return false;
-        // A file edited by hand may hold a name without its terminator.
-        table[i].name[sizeof table[i].name - 1] = 0;
-        if (!Get(file, table[i].score))
-            return false;
+        for (const HighScoreEntry& entry : table)
+            if (!file.Write(entry.name, sizeof entry.name) || !file.Write(&entry.score, sizeof entry.score))
+                return false;
+        return true;
     }
-    return true;
-}
+};
+
+struct FieldReader
+{
+    CGameFile& file;
+    template <class T> bool operator()(T& value) { return file.Read(&value, sizeof value); }
+    bool operator()(HighScoreEntry (&table)[CGameSettings::ScoreCount])
+    {
+        for (HighScoreEntry& entry : table)
+        {
+            if (!file.Read(entry.name, sizeof entry.name))
+                return false;
+            // A file edited by hand may hold a name without its terminator.
+            entry.name[sizeof entry.name - 1] = 0;
+            if (!file.Read(&entry.score, sizeof entry.score))
+                return false;
+        }
+        return true;
+    }
+};
 
 void CopyName(char* destination, size_t size, const char* name)
 {
@@ -111,20 +112,26 @@ void CGameSettings::_DefaultScores()
     SortHighScores();
 }
 
+// Rows 2 to 28 of the version-5 file, in their order.  The recommended
+// colour depth is stored twice; the later copy wins on reading.
+template <class Settings, class Field> bool CGameSettings::_VisitFields(Settings& s, Field&& field)
+{
+    return field(s.m_gamma) && field(s.m_musicVolume) && field(s.m_effectsVolume) && field(s.m_reserved) &&
+           field(s.m_vSync) && field(s.m_gravity) && field(s.m_keys) && field(s.m_particlesDetail) &&
+           field(s.m_animationDetail) && field(s.m_graphicsDetail) && field(s.m_middleLayer) &&
+           field(s.m_background) && field(s.m_fullScreen) && field(s.m_localScores) && field(s.m_onlineScores) &&
+           field(s.m_colorDepth) && field(s.m_recommendedColorDepth) && field(s.m_usableVideoMemory) &&
+           field(s.m_recommendedVSync) && field(s.m_recommendedParticlesDetail) &&
+           field(s.m_recommendedAnimationDetail) && field(s.m_recommendedGraphicsDetail) &&
+           field(s.m_recommendedMiddleLayer) && field(s.m_recommendedBackground) && field(s.m_recommendedFullScreen) &&
+           field(s.m_recommendedColorDepth) && field(s.m_lastTypedName);
+}
+
 bool CGameSettings::Write(CGameFile& file) const
 {
     const int32_t version = 5;
-    return Put(file, version) && Put(file, m_gamma) && Put(file, m_musicVolume) && Put(file, m_effectsVolume) &&
-           Put(file, m_reserved) && Put(file, m_vSync) && Put(file, m_gravity) &&
-           file.Write(m_keys, sizeof m_keys) && Put(file, m_particlesDetail) && Put(file, m_animationDetail) &&
-           Put(file, m_graphicsDetail) && Put(file, m_middleLayer) && Put(file, m_background) &&
-           Put(file, m_fullScreen) && PutTable(file, m_localScores) && PutTable(file, m_onlineScores) &&
-           Put(file, m_colorDepth) && Put(file, m_recommendedColorDepth) && Put(file, m_usableVideoMemory) &&
-           Put(file, m_recommendedVSync) && Put(file, m_recommendedParticlesDetail) &&
-           Put(file, m_recommendedAnimationDetail) && Put(file, m_recommendedGraphicsDetail) &&
-           Put(file, m_recommendedMiddleLayer) && Put(file, m_recommendedBackground) &&
-           Put(file, m_recommendedFullScreen) && Put(file, m_recommendedColorDepth) &&
-           file.Write(m_lastTypedName, sizeof m_lastTypedName);
+    FieldWriter writer{file};
+    return writer(version) && _VisitFields(*this, writer);
 }
 
 bool CGameSettings::Read(CGameFile& file)
@@ -132,7 +139,7 @@ bool CGameSettings::Read(CGameFile& file)
     std::memset(m_localScores, 0, sizeof m_localScores);
     std::memset(m_onlineScores, 0, sizeof m_onlineScores);
     int32_t version = 0;
-    if (!Get(file, version))
+    if (!file.Read(&version, sizeof version))
         return false;
     if (version != 5)
     {
@@ -141,17 +148,7 @@ bool CGameSettings::Read(CGameFile& file)
         return true;
     }
     // Fields read before a failure keep their new values.
-    bool complete = Get(file, m_gamma) && Get(file, m_musicVolume) && Get(file, m_effectsVolume) &&
-                    Get(file, m_reserved) && Get(file, m_vSync) && Get(file, m_gravity) &&
-                    file.Read(m_keys, sizeof m_keys) && Get(file, m_particlesDetail) &&
-                    Get(file, m_animationDetail) && Get(file, m_graphicsDetail) && Get(file, m_middleLayer) &&
-                    Get(file, m_background) && Get(file, m_fullScreen) && GetTable(file, m_localScores) &&
-                    GetTable(file, m_onlineScores) && Get(file, m_colorDepth) && Get(file, m_recommendedColorDepth) &&
-                    Get(file, m_usableVideoMemory) && Get(file, m_recommendedVSync) &&
-                    Get(file, m_recommendedParticlesDetail) && Get(file, m_recommendedAnimationDetail) &&
-                    Get(file, m_recommendedGraphicsDetail) && Get(file, m_recommendedMiddleLayer) &&
-                    Get(file, m_recommendedBackground) && Get(file, m_recommendedFullScreen) &&
-                    Get(file, m_recommendedColorDepth) && file.Read(m_lastTypedName, sizeof m_lastTypedName);
+    bool complete = _VisitFields(*this, FieldReader{file});
     m_lastTypedName[sizeof m_lastTypedName - 1] = 0;
     if (!complete)
         return false;

@@ -85,6 +85,7 @@ public:
 
 private:
     void _DefaultScores();
+    template <class Settings, class Field> static bool _VisitFields(Settings& settings, Field&& field);
 };
 
 // Published for the drawing and particle code, written only by the setters.
