@@ -136,6 +136,14 @@ void Window::GetClientSize(int& width, int& height) const
 
 void Window::GetCursorPosition(int& x, int& y) const
 {
+    // Over the window SDL follows the pointer by its motion events; the
+    // global state, which is only refreshed now and then, serves when the
+    // pointer is elsewhere on the desktop.
+    if (m_window && SDL_GetMouseFocus() == Sdl(m_window))
+    {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
     int globalX = 0;
     int globalY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Full screen on a 1280 x 720 screen: the 800 x 600 picture fills the
 # screen's height at 960 x 720, centred between two black bars of 160
-# pixels, scaled as a whole (its four quadrants where they belong).
+# pixels, scaled as a whole (its four quadrants where they belong); the
+# pointer maps through the same letterbox to back-buffer pixels.
 source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
 e2e_start_xvfb 1280x720
 "$CRESTWING_TEST_PROGRAMS/letterbox_picture" > "$E2E_TMP/game.out" 2> "$E2E_TMP/game.err" &
@@ -47,6 +48,21 @@ expect 160 719 0000FF
 expect 637 363 0000FF
 expect 643 363 FFFFFF
 expect 1119 719 FFFFFF
+
+# The cursor: screen position -> back buffer.
+cursor_at() {
+  xdotool mousemove "$1" "$2"
+  local i
+  for i in $(seq 1 30); do
+    [ "$(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1)" = "cursor $3 $4" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the pointer at ($1, $2) reads $(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1), expected cursor $3 $4"
+}
+cursor_at 640 360 400 300
+cursor_at 160 0 0 0
+cursor_at 1119 719 799 599
+cursor_at 400 180 200 150
 
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true

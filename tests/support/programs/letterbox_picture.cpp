@@ -3,7 +3,10 @@
 // window is closed or 60 seconds have passed.  The back buffer holds four
 // quadrants: red top left, green top right, blue bottom left, white bottom
 // right.  The end-to-end letterbox test looks at the screen while it runs.
+// Each time the pointer moves the program prints where the application
+// manager puts the cursor on the back buffer: "cursor X Y".
 
+#include "engine/app/ApplicationManager.h"
 #include "engine/app/GameWindow.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "platform/Clock.h"
@@ -31,6 +34,12 @@ int main(int argc, char** argv)
     *static_cast<uint32_t*>(locked.bits) = 0xFFFFFFFFu;
     white->Unlock();
     std::unique_ptr<platform::SpriteBatch> batch = device->CreateSpriteBatch();
+    CApplicationManager manager(false);
+    manager.m_pWindow = &window;
+    manager.m_pGraphics = &layer;
+    manager.m_fullScreen = fullScreen ? 1 : 0;
+    int32_t lastX = -1;
+    int32_t lastY = -1;
 
     struct Quadrant
     {
@@ -57,6 +66,14 @@ int main(int argc, char** argv)
             layer.EndScene();
         }
         layer.Present();
+        manager.OnMouseMove(0, 0);
+        if (frames >= 10 && (manager.m_cursorX != lastX || manager.m_cursorY != lastY))
+        {
+            lastX = manager.m_cursorX;
+            lastY = manager.m_cursorY;
+            std::printf("cursor %d %d\n", lastX, lastY);
+            std::fflush(stdout);
+        }
         if (++frames == 10)
         {
             std::printf("presenting\n");
@@ -64,6 +81,8 @@ int main(int argc, char** argv)
         }
         platform::Sleep(15);
     }
+    manager.m_pWindow = nullptr;
+    manager.m_pGraphics = nullptr;
     batch.reset();
     white.reset();
     return 0;
