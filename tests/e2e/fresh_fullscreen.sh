@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The first start on a fresh machine: no settings file, so the game takes
+# its recommendation and goes full screen; on a 1280 x 720 screen its
+# picture is 960 x 720 between 160-pixel black bars.  It writes the
+# settings it chose when it ends.
+source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
+e2e_start_xvfb 1280x720
+e2e_make_home
+game="$E2E_TMP/game"
+"$CRESTWING_TOOLS/make_test_data" "$game"
+e2e_start_game "$game"
+
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+# The publisher splash is on white from 1.5 s to 6 s after its 2-second wait.
+sleep 5.5
+import -window root "$E2E_TMP/screen.png"
+for x in 0 159 1120 1279; do
+  [ "$(e2e_pixel "$E2E_TMP/screen.png" "$x" 360)" = "0 0 0" ] || e2e_fail "no black bar at x = $x"
+done
+for x in 161 640 1118; do
+  [ "$(e2e_pixel "$E2E_TMP/screen.png" "$x" 700)" = "255 255 255" ] || e2e_fail "the picture does not reach x = $x"
+done
+
+e2e_close_window "$id"
+e2e_wait_exit 30; status=$E2E_STATUS
+[ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
+settings="$(e2e_settings_folder)/GameSettings.dat"
+[ "$(stat -c %s "$settings")" = "871" ] || e2e_fail "the settings file is not 871 bytes"
+# Byte 68 is the full-screen switch.
+[ "$(od -An -tu1 -j68 -N1 "$settings" | tr -d ' ')" = "1" ] || e2e_fail "full screen was not stored"
+echo "PASS"
