@@ -1,12 +1,15 @@
 #pragma once
 
+#include "engine/graphics/KVSprite.h"
+
 // Stand-in until the front end is built: the calls the application
-// manager makes, doing nothing.
+// manager makes; it shows the menu's background picture when the sprite
+// pack holds it ("SBackTileable", the demo data's), else a black picture.
 class CMenuScreen
 {
 public:
-    void Enter() {}
-    void Leave() {}
+    void Enter();
+    void Leave();
     void StopMusic() {}
     void Update() {}
     void Render();
@@ -15,4 +18,6 @@ public:
     void OnMouseMove(int, int) {}
     void OnMouseButtonDown(int) {}
     void OnMouseButtonUp(int) {}
+
+    CKVSprite m_background;
 };

@@ -4,8 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)"
-game="$root/build/game"
-mkdir -p "$game"
-"$root/build/tools/make_test_data" "$game"
-cd "$game"
+# The build writes the demo Data folder into build/game (its demo_data target).
+cd "$root/build/game"
 exec "$root/build/crestwing"
