@@ -374,7 +374,13 @@ void DrawWorldMap(const DemoPictureEntry&, int32_t, CDemoCanvas& canvas, DemoRec
             c = Mix(c, Rgb(0x4A6A90), 0.35f);
         return c;
     });
-    // The three worlds as lands of their own colours.
+    // The world map screen draws the 23 levels' dots at these points; the
+    // road joins them, over the lands of the three worlds: the desert with
+    // its palms at the start, the caves in the middle, space by the globe.
+    const DemoVec dots[23] = {{80, 209},  {107, 209}, {132, 194}, {159, 186}, {180, 189}, {199, 195},
+                              {219, 203}, {242, 218}, {263, 235}, {335, 350}, {360, 362}, {386, 380},
+                              {411, 402}, {441, 413}, {472, 409}, {500, 393}, {481, 108}, {521, 102},
+                              {557, 112}, {588, 136}, {618, 121}, {655, 110}, {697, 124}};
     struct Land
     {
         DemoVec centre;
@@ -382,9 +388,9 @@ void DrawWorldMap(const DemoPictureEntry&, int32_t, CDemoCanvas& canvas, DemoRec
         const char* theme;
         const char* name;
     };
-    const Land lands[3] = {{{170, 380}, {150, 120}, "eg", "EGYPTIAN"},
-                           {{420, 200}, {150, 110}, "sp", "SPACE"},
-                           {{640, 400}, {140, 120}, "un", "UNDERGROUND"}};
+    const Land lands[3] = {{{172, 212}, {150, 72}, "eg", "EGYPTIAN"},
+                           {{418, 382}, {130, 62}, "un", "UNDERGROUND"},
+                           {{590, 116}, {160, 66}, "sp", "SPACE"}};
     CDemoPen pen(canvas);
     for (const Land& land : lands)
     {
@@ -392,27 +398,29 @@ void DrawWorldMap(const DemoPictureEntry&, int32_t, CDemoCanvas& canvas, DemoRec
         pen.Shape(
             [&](DemoVec p) {
                 float n = FractalNoise(p.x / 50.0f, p.y / 50.0f, 3, palette.seed + 90u);
-                return SdEllipse(p, land.centre, land.radii) + (n - 0.5f) * 50.0f;
+                return SdEllipse(p, land.centre, land.radii) + (n - 0.5f) * 40.0f;
             },
             [&](DemoVec p) { return Scaled(Material(palette, land.theme, p * 0.5f), 0.9f); }, land.centre - land.radii - DemoVec{30, 30},
             land.centre + land.radii + DemoVec{30, 30});
     }
-    // The road through the levels.
-    DemoVec road[] = {{80, 470}, {150, 330}, {270, 420}, {330, 260}, {450, 130}, {520, 280}, {600, 330}, {700, 470}};
-    for (size_t i = 0; i + 1 < std::size(road); ++i)
-        for (int k = 0; k < 10; k += 2)
+    for (size_t i = 0; i + 1 < std::size(dots); ++i)
+    {
+        float length = Length(dots[i + 1] - dots[i]);
+        int dashes = std::max(1, static_cast<int>(length / 8.0f));
+        for (int k = 0; k < dashes; k += 2)
         {
-            DemoVec a = road[i] + (road[i + 1] - road[i]) * (static_cast<float>(k) / 10.0f);
-            DemoVec b = road[i] + (road[i + 1] - road[i]) * (static_cast<float>(k + 1) / 10.0f);
-            pen.Line(a, b, 2.0f, Rgb(0xF0E0B0, 0.8f));
+            DemoVec a = dots[i] + (dots[i + 1] - dots[i]) * (static_cast<float>(k) / static_cast<float>(dashes));
+            DemoVec b = dots[i] + (dots[i + 1] - dots[i]) * (static_cast<float>(k + 1) / static_cast<float>(dashes));
+            pen.Line(a, b, 1.8f, Rgb(0xF0E0B0, 0.85f));
         }
+    }
     if (!context.text.Ready(TitleFace))
     {
         context.error = context.text.Error();
         return;
     }
     for (const Land& land : lands)
-        context.text.DrawCentred(canvas, TitleFace, 26.0f, land.centre.x, land.centre.y + land.radii.y + 30.0f, land.name,
+        context.text.DrawCentred(canvas, TitleFace, 24.0f, land.centre.x, land.centre.y + land.radii.y + 40.0f, land.name,
                                  Solid(Rgb(0xF0E8D0)), Rgb(0x000000, 0.85f));
 }
 
