@@ -297,11 +297,10 @@ void DrawPublisher(const DemoPictureEntry&, int32_t, CDemoCanvas& canvas, DemoRe
     DemoVec c{400, 250};
     pen.Circle(c, 120, RoundShade(Rgb(0x8A1C1C), c, 120));
     pen.Ring(c, 104, 5, Rgb(0xF0D8A0));
-    // An "F" cut from the disc.
-    pen.Rect(350, 180, 378, 330, Rgb(0xF8F0E0));
-    pen.Rect(350, 180, 460, 206, Rgb(0xF8F0E0));
-    pen.Rect(350, 244, 440, 268, Rgb(0xF8F0E0));
-    context.text.DrawCentred(canvas, TitleFace, 84.0f, 400.0f, 480.0f, "FERRUL", TextGradient(Rgb(0x9A2020), Rgb(0x4A0C0C), 410, 480));
+    // A four-pointed star cut from the disc: a placeholder emblem.
+    pen.Polygon({{400, 150}, {422, 228}, {500, 250}, {422, 272}, {400, 350}, {378, 272}, {300, 250}, {378, 228}},
+                Rgb(0xF8F0E0));
+    context.text.DrawCentred(canvas, TitleFace, 64.0f, 400.0f, 470.0f, "PRESENTS", TextGradient(Rgb(0x9A2020), Rgb(0x4A0C0C), 410, 470));
     pen.Rect(250, 505, 550, 509, Rgb(0x8A1C1C));
 }
 
