@@ -11,15 +11,18 @@ game="$E2E_TMP/game"
 e2e_start_game "$game"
 
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
-# The publisher splash is on white from 1.5 s to 6 s after its 2-second wait.
-sleep 5.5
-import -window root "$E2E_TMP/screen.png"
-for x in 0 159 1120 1279; do
-  [ "$(e2e_pixel "$E2E_TMP/screen.png" "$x" 360)" = "0 0 0" ] || e2e_fail "no black bar at x = $x"
-done
-for x in 161 640 1118; do
-  [ "$(e2e_pixel "$E2E_TMP/screen.png" "$x" 700)" = "255 255 255" ] || e2e_fail "the picture does not reach x = $x"
-done
+# The publisher splash is on white from 1.5 s to 6 s after its 2-second
+# wait: the picture's white between the bars, black bars to their edges.
+letterboxed() {
+  local x
+  for x in 0 159 1120 1279; do
+    [ "$(e2e_pixel "$1" "$x" 360)" = "0 0 0" ] || return 1
+  done
+  for x in 161 640 1118; do
+    [ "$(e2e_pixel "$1" "$x" 700)" = "255 255 255" ] || return 1
+  done
+}
+e2e_wait_screen root "$E2E_TMP/screen.png" 20 letterboxed || e2e_fail "the picture is not 960 x 720 between black bars"
 
 e2e_close_window "$id"
 e2e_wait_exit 30; status=$E2E_STATUS

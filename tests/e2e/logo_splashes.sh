@@ -24,24 +24,24 @@ mean() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:mean]' info:; }
 
 # Each logo is fully shown from 3.5 s to 5.5 s after its splash's 2-second
 # wait, on white from 1.5 s to 6 s.
-sleep 6.2
-e2e_screenshot "$id" "$E2E_TMP/publisher.png"
-read -r r g b <<< "$(e2e_pixel "$E2E_TMP/publisher.png" 330 200)"
-[ "$r" -gt $((g + 60)) ] || e2e_fail "the publisher's emblem is not shown: $r $g $b"
-is_white "$(e2e_pixel "$E2E_TMP/publisher.png" 40 40)" || e2e_fail "the publisher's picture has no white around it"
+publisher_shown() {
+  local r g b
+  read -r r g b <<< "$(e2e_pixel "$1" 330 200)"
+  [ "$r" -gt $((g + 60)) ] && [ "$r" -gt 100 ] && is_white "$(e2e_pixel "$1" 40 40)"
+}
+e2e_wait_screen "$id" "$E2E_TMP/publisher.png" 15 publisher_shown || e2e_fail "the publisher's picture was never shown"
 
 e2e_hold space
-sleep 6.2
-e2e_screenshot "$id" "$E2E_TMP/maker.png"
-is_white "$(e2e_pixel "$E2E_TMP/maker.png" 100 100)" || e2e_fail "the maker splash's background is not white"
-is_white "$(e2e_pixel "$E2E_TMP/maker.png" 700 500)" || e2e_fail "the maker splash's background is not white"
-logo=$(mean "$E2E_TMP/maker.png" 400x200+200+200)
-awk -v m="$logo" 'BEGIN { exit !(m < 0.95) }' || e2e_fail "the maker's logo is not in the middle (brightness $logo)"
-
+maker_shown() {
+  # White where the publisher's emblem was, the logo in the middle.
+  is_white "$(e2e_pixel "$1" 330 200)" && is_white "$(e2e_pixel "$1" 100 100)" &&
+    is_white "$(e2e_pixel "$1" 700 500)" && awk -v m="$(mean "$1" 400x200+200+200)" 'BEGIN { exit !(m < 0.95) }'
+}
+e2e_wait_screen "$id" "$E2E_TMP/maker.png" 15 maker_shown || e2e_fail "the maker's logo was never shown on white"
+# Held in the middle of its timeline, the key ends the splash at once.
 e2e_hold space
-sleep 1.5
-e2e_screenshot "$id" "$E2E_TMP/menu.png"
-is_white "$(e2e_pixel "$E2E_TMP/menu.png" 100 100)" && e2e_fail "after the splashes the screen is still white"
+menu_shown() { ! is_white "$(e2e_pixel "$1" 100 100)" && ! is_white "$(e2e_pixel "$1" 400 300)"; }
+e2e_wait_screen "$id" "$E2E_TMP/menu.png" 3 menu_shown || e2e_fail "after the splashes the screen is still white"
 kill -0 "$GAME_PID" || e2e_fail "the game ended on its own"
 
 e2e_close_window "$id"

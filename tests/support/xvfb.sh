@@ -119,3 +119,17 @@ e2e_hold() {
   sleep 0.2
   xdotool keyup --delay 0 "$1"
 }
+
+# e2e_wait_screen ID FILE SECONDS CHECK...: takes screenshots of the window
+# into FILE until the command CHECK... (given FILE as its last argument)
+# succeeds; false when SECONDS pass first.  Timelines of the game then need
+# no guessed sleeps, however loaded the machine is.
+e2e_wait_screen() {
+  local id=$1 file=$2 seconds=$3 i
+  shift 3
+  for i in $(seq 1 $((seconds * 5))); do
+    e2e_screenshot "$id" "$file" 2>/dev/null && "$@" "$file" && return 0
+    sleep 0.2
+  done
+  return 1
+}
