@@ -96,6 +96,8 @@ bool RecordingGraphicsDevice::RecordingBatch::Draw(const platform::Texture* text
         call.translation = *translation;
     }
     call.colour = colour;
+    call.sourceBlend = m_device->SourceBlend();
+    call.destinationBlend = m_device->DestinationBlend();
     m_device->m_draws.push_back(call);
     return texture && !m_device->m_failDraws;
 }

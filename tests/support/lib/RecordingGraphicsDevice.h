@@ -52,6 +52,9 @@ public:
         bool hasTranslation = false;
         platform::Vec2 translation;
         uint32_t colour = 0;
+        // The device's blend factors when the draw was made.
+        platform::BlendFactor sourceBlend = platform::BlendFactor::SourceAlpha;
+        platform::BlendFactor destinationBlend = platform::BlendFactor::InverseSourceAlpha;
     };
 
     class RecordingBatch : public platform::SpriteBatch
