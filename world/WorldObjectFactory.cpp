@@ -1,0 +1,115 @@
+#include "world/WorldObjectFactory.h"
+
+#include "engine/app/GameTrace.h"
+#include "world/WorldObject.h"
+
+namespace
+{
+struct WorldObjectClass
+{
+    const char* className;
+    // Null until the class is registered here ({"CItem", &Make<CItem>}).
+    CWorldObject* (*create)();
+};
+
+template <class T>
+CWorldObject* Make()
+{
+    return new T();
+}
+
+constexpr int32_t TypeCount = 63;
+// The effects holder: a member of the level, never made by type id.
+constexpr int32_t EffectsHolderType = 57;
+
+// Row i is type id i, the first field of every object record of a level
+// file or a saved level.
+const WorldObjectClass Classes[TypeCount] = {
+    {"CPlayerShip", nullptr}, // 0
+    {"CEgyptianPhotonTurret", nullptr}, // 1
+    {"CEgyptianGate", nullptr}, // 2
+    {"CEgyptianGateButton", nullptr}, // 3
+    {"CEgyptianHummer", nullptr}, // 4
+    {"CItem", nullptr}, // 5
+    {"CEgyptianSwinger", nullptr}, // 6
+    {"CEgyptianRocketLauncher", nullptr}, // 7
+    {"CEgyptianFlamer", nullptr}, // 8
+    {"CStaticMine", nullptr}, // 9
+    {"CFollowerMine", nullptr}, // 10
+    {"CExploderMine", nullptr}, // 11
+    {"CEgyptianScanner", nullptr}, // 12
+    {"CEgyptianOrbiter", nullptr}, // 13
+    {"CInfoBarTriggerObject", nullptr}, // 14
+    {"CEgyptianFighter", nullptr}, // 15
+    {"CEgyptianJumper", nullptr}, // 16
+    {"CGoliath", nullptr}, // 17
+    {"CArchanoid", nullptr}, // 18
+    {"CVortexHole", nullptr}, // 19
+    {"CVortexHatch", nullptr}, // 20
+    {"CEgyptianMonster", nullptr}, // 21
+    {"CEgyptianMonsterNet", nullptr}, // 22
+    {"CSpaceRotatingCannon", nullptr}, // 23
+    {"CSpaceRocketLauncher", nullptr}, // 24
+    {"CSpaceFlamer", nullptr}, // 25
+    {"CSpaceHummer", nullptr}, // 26
+    {"CSpaceGate", nullptr}, // 27
+    {"CSpaceGateButton", nullptr}, // 28
+    {"CSpaceSwinger", nullptr}, // 29
+    {"CSpaceFighter", nullptr}, // 30
+    {"CSpaceScanner", nullptr}, // 31
+    {"CSpaceOrbiter", nullptr}, // 32
+    {"CSpaceMinesShip", nullptr}, // 33
+    {"CSpaceSecurityLaser", nullptr}, // 34
+    {"CUndergroundHummer", nullptr}, // 35
+    {"CUndergroundSwinger", nullptr}, // 36
+    {"CUndergroundGate", nullptr}, // 37
+    {"CUndergroundGateButton", nullptr}, // 38
+    {"CUndergroundFlamer", nullptr}, // 39
+    {"CUndergroundRocketLauncher", nullptr}, // 40
+    {"CUndergroundFighter", nullptr}, // 41
+    {"CUndergroundRotatingCannon", nullptr}, // 42
+    {"CUndergroundFireBallThrower", nullptr}, // 43
+    {"CUndergroundOrbiter", nullptr}, // 44
+    {"CUndergroundScanner", nullptr}, // 45
+    {"CUndergroundMonster", nullptr}, // 46
+    {"CSpaceMonster", nullptr}, // 47
+    {"CRocket", nullptr}, // 48
+    {"CHeatSeekingRocket", nullptr}, // 49
+    {"CLaserGuidedRocket", nullptr}, // 50
+    {"CHeatSeekingNukes", nullptr}, // 51
+    {"CSmallExplosion", nullptr}, // 52
+    {"CMediumExplosion", nullptr}, // 53
+    {"CHeavyExplosion", nullptr}, // 54
+    {"CNukeExplosion", nullptr}, // 55
+    {"CDebris", nullptr}, // 56
+    {"CDetachedEffects", nullptr}, // 57
+    {"CScoreEarnedObject", nullptr}, // 58
+    {"CItemRocketPack", nullptr}, // 59
+    {"CItemNukeBomb", nullptr}, // 60
+    {"CItemMinesPack", nullptr}, // 61
+    {"CPersonalMines", nullptr}, // 62
+};
+} // namespace
+
+CWorldObject* CreateWorldObject(int32_t typeId)
+{
+    if (typeId < 0 || typeId >= TypeCount || typeId == EffectsHolderType)
+        return nullptr;
+    const WorldObjectClass& row = Classes[typeId];
+    if (!row.create)
+    {
+        GameTrace("WorldObjectFactory", __LINE__, "CreateWorldObject: no class for type id %d (%s)", typeId,
+                  row.className);
+        return nullptr;
+    }
+    CWorldObject* obj = row.create();
+    obj->Reset();
+    return obj;
+}
+
+const char* WorldObjectClassName(int32_t typeId)
+{
+    if (typeId < 0 || typeId >= TypeCount)
+        return nullptr;
+    return Classes[typeId].className;
+}
