@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 int32_t CGridPathFinder::s_refineLength = 0;
 
@@ -224,7 +225,7 @@ void CGridPathFinder::_SetMark(int32_t x, int32_t y)
     if (mark)
         return;
     mark = 1;
-    if (m_markedCount < MaxCells)
+    if (m_markedCount < int32_t(std::size(m_marked)))
         m_marked[m_markedCount++] = Cell{x, y};
     else
         m_markedOverflow = true;

@@ -41,7 +41,9 @@ public:
     void SetGrid(const uint8_t* solid, int32_t width, int32_t height);
 
     // From the start cell to the goal cell (the fields below, set by the
-    // caller).  A goal that cannot be reached leaves a partial path.
+    // caller; cells beyond CellLimit are brought to it).  A goal that cannot
+    // be reached leaves a partial path, which may also jump where a
+    // refinement's search fell short.
     void FindPath();
 
     // True outside the grid; without a grid every cell inside is open.
@@ -140,9 +142,10 @@ private:
     std::unique_ptr<uint16_t[]> m_pathIndex;
     std::unique_ptr<CGridPathFinder> m_nested;
     const uint8_t* m_solidGrid = nullptr;
-    // The marked cells, so that clearing the marks costs what was marked;
-    // past its end the whole grid is cleared.
-    Cell m_marked[MaxCells] = {};
+    // The marked cells, so that clearing the marks costs what was marked.
+    // A search marks at most one cell per eight steps; should more be
+    // marked, the whole grid is cleared.
+    Cell m_marked[MaxCells / 8 + 1] = {};
     int32_t m_markedCount = 0;
     bool m_markedOverflow = false;
     // Path cells outside the grid (only a hand-made path has them): they

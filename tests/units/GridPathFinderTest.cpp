@@ -83,6 +83,7 @@ std::string Picture(const Map& map, const Path& path)
 class Probe : public CGridPathFinder
 {
 public:
+    using CGridPathFinder::_ClearMarks;
     using CGridPathFinder::_FindCell;
     using CGridPathFinder::_IsMarked;
     using CGridPathFinder::_Refine;
@@ -389,6 +390,47 @@ TEST(GridPathFinder, SetGridReplacesTheGrid)
     EXPECT_FALSE(finder.HasGrid());
     EXPECT_TRUE(finder.IsSolid(1, 1));
     EXPECT_TRUE(finder.Find().empty());
+}
+
+TEST(GridPathFinder, ClearMarksForgetsEveryMark)
+{
+    Probe finder(Draw(std::vector<std::string>(20, std::string(20, '.'))));
+    for (const int32_t marked : {3, 400})
+    {
+        for (int32_t i = 0; i < marked; ++i)
+            finder._SetMark(i % 20, i / 20);
+        ASSERT_TRUE(finder._IsMarked((marked - 1) % 20, (marked - 1) / 20));
+        finder._ClearMarks();
+        for (int32_t y = 0; y < 20; ++y)
+            for (int32_t x = 0; x < 20; ++x)
+                ASSERT_FALSE(finder._IsMarked(x, y)) << marked << " marked, " << x << "," << y;
+    }
+}
+
+TEST(GridPathFinder, SharedLengthDecidesWhetherToRefine)
+{
+    // The walker goes round the left of the block; re-searched from the
+    // cell where its path comes back beside itself, the way is the right.
+    const Map map = Draw({
+        ".##......#",
+        "..#S...#.#",
+        ".#..#..#..",
+        "#..#G..#.#",
+        ".#......##",
+        "...#..#...",
+    });
+    Probe finder(map);
+    finder.m_smoothingOn = 0;
+    finder.FindPath();
+    const int32_t walked = finder.GetCount();
+    finder.m_smoothingOn = 1;
+
+    CGridPathFinder::s_refineLength = walked;
+    finder.FindPath();
+    EXPECT_EQ(finder.GetPath(), (Path{{3, 2}, {2, 2}, {2, 3}, {2, 4}, {3, 4}, {4, 4}, {4, 3}}))
+        << "the same length as last time: not refined" << Picture(map, finder.GetPath());
+    const Path refined = finder.Find();
+    EXPECT_EQ(refined, (Path{{4, 1}, {5, 1}, {5, 2}, {5, 3}, {4, 3}})) << Picture(map, refined);
 }
 
 // Hand-made paths through one smoothing pass: what the pass leaves.
