@@ -13,8 +13,8 @@
 //   bench_path_finder [--benchmark_min_time=0.01]
 //
 // Counters: path cells and goals reached per search (and cells expanded by
-// A*).  At the end: milliseconds per search of both and A*'s time as a
-// ratio to the finder's.
+// A*).  At the end: CPU milliseconds per search of both and A*'s time as
+// a ratio to the finder's.
 
 #include "engine/app/GameRand.h"
 #include "units/GridPathFinder.h"
@@ -289,14 +289,16 @@ public:
                 continue;
             const std::string name = run.benchmark_name();
             const size_t slash = name.find('/');
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // CPU time: the machine may be busy with other work, and a search
+            // is one thread's work.
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_perSearch[name.substr(slash + 1)][name.substr(0, slash)] = seconds * 1e3 / searches->second.value;
         }
     }
 
     void PrintRatios() const
     {
-        std::printf("\nMilliseconds per search, and A*'s time as a ratio to the finder's:\n");
+        std::printf("\nCPU milliseconds per search, and A*'s time as a ratio to the finder's:\n");
         for (const auto& [which, times] : m_perSearch)
         {
             const auto finder = times.find("Finder"), astar = times.find("AStar");
