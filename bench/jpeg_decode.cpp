@@ -1,17 +1,21 @@
 // Decoding speed of the game's JPEG decoder against libjpeg-turbo and
 // stb_image on the same streams, made here in memory by libjpeg.
 //
-//   bench_jpeg_decode [--benchmark_min_time=0.01]
+//   taskset -c 13 bench_jpeg_decode [--benchmark_min_time=0.5]
 //
 // Prints megapixels per second for each decoder and, at the end, the
-// game decoder's speed as a ratio to each of the others.
+// game decoder's speed as a ratio to each of the others.  The decoders of
+// one stream run one after the other, so that a ratio compares runs made
+// close together on a machine whose load moves.
 
 #include "engine/graphics/JpegMemoryStream.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -61,9 +65,17 @@ std::vector<uint8_t> PhotoLike(int width, int height)
     return rgb;
 }
 
+// lumaSampling 0 makes a grey stream.
 BenchImage Encode(int width, int height, int quality, bool progressive, int lumaSampling)
 {
-    const std::vector<uint8_t> rgb = PhotoLike(width, height);
+    const bool grey = lumaSampling == 0;
+    std::vector<uint8_t> rgb = PhotoLike(width, height);
+    if (grey)
+    {
+        for (size_t i = 0; i < size_t(width) * height; ++i)
+            rgb[i] = uint8_t((rgb[3 * i] * 77 + rgb[3 * i + 1] * 150 + rgb[3 * i + 2] * 29) >> 8);
+        rgb.resize(size_t(width) * height);
+    }
     jpeg_compress_struct info;
     jpeg_error_mgr error;
     info.err = jpeg_std_error(&error);
@@ -73,18 +85,21 @@ BenchImage Encode(int width, int height, int quality, bool progressive, int luma
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    info.input_components = grey ? 1 : 3;
+    info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    info.comp_info[0].h_samp_factor = lumaSampling;
-    info.comp_info[0].v_samp_factor = lumaSampling;
+    if (!grey)
+    {
+        info.comp_info[0].h_samp_factor = lumaSampling;
+        info.comp_info[0].v_samp_factor = lumaSampling;
+    }
     if (progressive)
         jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height)
     {
-        JSAMPROW row = const_cast<JSAMPROW>(&rgb[size_t(info.next_scanline) * width * 3]);
+        JSAMPROW row = const_cast<JSAMPROW>(&rgb[size_t(info.next_scanline) * width * info.input_components]);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -100,11 +115,15 @@ const BenchImage& Image(int which)
         Encode(1024, 768, 85, false, 2),
         Encode(1024, 768, 85, true, 2),
         Encode(256, 256, 85, false, 1),
+        Encode(1024, 768, 85, false, 1),
+        Encode(1024, 768, 85, false, 0),
     };
     return images[which];
 }
 
-const char* const ImageNames[] = {"1024x768_420_q85", "1024x768_420_q85_progressive", "256x256_444_q85"};
+const char* const ImageNames[] = {"1024x768_420_q85", "1024x768_420_q85_progressive", "256x256_444_q85",
+                                  "1024x768_444_q85", "1024x768_grey_q85"};
+constexpr int ImageCount = int(std::size(ImageNames));
 
 void SetCounters(benchmark::State& state, const BenchImage& image)
 {
@@ -191,12 +210,11 @@ void StbImage(benchmark::State& state)
     SetCounters(state, image);
 }
 
-void Register(const char* decoder, void (*function)(benchmark::State&))
+void Register(int image, const char* decoder, void (*function)(benchmark::State&))
 {
-    for (int i = 0; i < 3; ++i)
-        benchmark::RegisterBenchmark((std::string(decoder) + "/" + ImageNames[i]).c_str(), function)
-            ->Arg(i)
-            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string(decoder) + "/" + ImageNames[image]).c_str(), function)
+        ->Arg(image)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Keeps every run's megapixels per second for the closing table.
@@ -223,10 +241,14 @@ public:
     void PrintRatios() const
     {
         std::printf("\nMegapixels per second, and the game decoder's speed as a ratio to each:\n");
-        for (const auto& [image, rates] : m_rates)
+        for (const char* image : ImageNames)
         {
+            const auto found = m_rates.find(image);
+            if (found == m_rates.end())
+                continue;
+            const auto& rates = found->second;
             const auto ours = rates.find("Ours");
-            std::printf("%s\n", image.c_str());
+            std::printf("%s\n", image);
             for (const auto& [decoder, rate] : rates)
             {
                 if (ours == rates.end() || decoder == "Ours")
@@ -234,6 +256,21 @@ public:
                 else
                     std::printf("  %-16s %8.1f MP/s   ours / it = %.2f\n", decoder.c_str(), rate, ours->second / rate);
             }
+        }
+        // One line a stream: the two ratios the decoder is judged by.
+        std::printf("\n%-30s %14s %14s\n", "stream", "ours/stb", "ours/turbo");
+        for (const char* image : ImageNames)
+        {
+            const auto found = m_rates.find(image);
+            if (found == m_rates.end())
+                continue;
+            const auto& rates = found->second;
+            auto ratio = [&](const char* other) {
+                const auto ours = rates.find("Ours");
+                const auto it = rates.find(other);
+                return ours == rates.end() || it == rates.end() ? 0.0 : ours->second / it->second;
+            };
+            std::printf("%-30s %14.2f %14.2f\n", image, ratio("StbImage"), ratio("LibjpegSameMode"));
         }
     }
 
@@ -244,10 +281,13 @@ private:
 
 int main(int argc, char** argv)
 {
-    Register("Ours", Ours);
-    Register("LibjpegSameMode", LibjpegSameMode);
-    Register("LibjpegDefault", LibjpegDefault);
-    Register("StbImage", StbImage);
+    for (int image = 0; image < ImageCount; ++image)
+    {
+        Register(image, "Ours", Ours);
+        Register(image, "LibjpegSameMode", LibjpegSameMode);
+        Register(image, "LibjpegDefault", LibjpegDefault);
+        Register(image, "StbImage", StbImage);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

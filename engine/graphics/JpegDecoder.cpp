@@ -1,10 +1,13 @@
 #include "engine/graphics/JpegDecoder.h"
 
+#include "engine/graphics/JpegColour.h"
 #include "engine/graphics/JpegHuffmanTable.h"
 #include "engine/graphics/JpegIdct.h"
 #include "engine/graphics/JpegInputStream.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -24,6 +27,12 @@ constexpr int32_t RestartSearchBytes = 1536;
 constexpr int32_t EndMarkerPairs = 64;
 constexpr int32_t ClampOffset = 384;
 constexpr int32_t ClampSize = 1024;
+
+constexpr int32_t LookupBits = JpegHuffmanTable::LookupBits;
+constexpr int32_t EntryBitsMask = JpegHuffmanTable::EntryBitsMask;
+constexpr int32_t EntryReady = JpegHuffmanTable::EntryReady;
+
+std::atomic<bool> SimdEnabled{true};
 
 constexpr int32_t MarkerSoi = 0xD8;
 constexpr int32_t MarkerEoi = 0xD9;
@@ -58,7 +67,42 @@ inline int32_t Peek(const uint64_t buffer, int32_t n)
 {
     return static_cast<int32_t>(buffer >> (64 - n));
 }
+
+inline void SkipBits(uint64_t& buffer, int32_t& count, int32_t n)
+{
+    buffer <<= n;
+    count -= n;
+}
+
+inline int32_t TakeBits(uint64_t& buffer, int32_t& count, int32_t n)
+{
+    const int32_t value = Peek(buffer, n);
+    SkipBits(buffer, count, n);
+    return value;
+}
+
+// Bits 0..n-1 (n up to 64).
+inline uint64_t BitsBelow(int32_t n)
+{
+    return n >= 64 ? ~uint64_t(0) : (uint64_t(1) << n) - 1;
+}
+
+// What a ready look-up entry holds.
+inline int32_t EntryValue(int32_t entry)
+{
+    return entry >> 16;
+}
+
+inline int32_t EntryRun(int32_t entry)
+{
+    return (entry >> 12) & 15;
+}
 } // namespace
+
+void CJpegDecoder::SetSimdEnabled(bool enabled)
+{
+    SimdEnabled.store(enabled);
+}
 
 // ---------------------------------------------------------------------------
 // Errors and memory
@@ -96,6 +140,7 @@ void CJpegDecoder::_FreeAll()
     {
         component.dcBuffer = nullptr;
         component.acBuffer = nullptr;
+        component.nonzero = nullptr;
         component.plane = nullptr;
     }
     std::fill(std::begin(m_huffman), std::end(m_huffman), nullptr);
@@ -127,7 +172,6 @@ bool CJpegDecoder::_Refill()
         if (count < 0 || count > InputDataSize - filled)
             _Throw(JpegErrorRead);
         filled += count;
-        m_totalRead += count;
         // A stream that gives nothing without saying it has ended would
         // keep the decoder waiting for ever: take it as the end.
         if (end || count == 0)
@@ -196,8 +240,10 @@ void CJpegDecoder::_ResetBits()
 
 // Brings the bit buffer to at least 57 bits. Stuffed zero bytes are removed;
 // at a marker the reader stops (the marker is pushed back for whoever reads
-// markers next) and feeds zero bits from then on.
-void CJpegDecoder::_FillBits(BitState& bits)
+// markers next) and feeds zero bits from then on. Every decoding step calls
+// it when fewer than 32 bits are left, which fixes how far the input has
+// been read whenever a restart or the scan's end drops the bits left over.
+inline void CJpegDecoder::_FillBits(BitState& bits)
 {
     if (m_markerHit)
     {
@@ -205,18 +251,28 @@ void CJpegDecoder::_FillBits(BitState& bits)
         return;
     }
     // Eight bytes without 0xFF are plain data (the end markers behind the
-    // valid bytes stop this at the end of the buffer).
+    // valid bytes stop this at the end of the buffer): the whole bytes
+    // that fit are taken at once.
     const uint64_t word = LoadBigEndian64(m_next);
-    if (!HasFF(word) && bits.count < 64)
+    if (HasFF(word))
     {
-        const int32_t take = (64 - bits.count) >> 3;
-        const uint64_t taken = take == 8 ? word : (word >> (64 - 8 * take)) << (64 - 8 * take);
-        bits.buffer |= taken >> bits.count;
-        bits.count += 8 * take;
-        m_next += take;
-        m_bytesLeft -= take;
+        // Through a copy: the caller's state, never seen outside, can stay
+        // in registers.
+        BitState slow = bits;
+        _FillBitsSlowly(slow);
+        bits = slow;
         return;
     }
+    const int32_t take = (64 - bits.count) >> 3;
+    const int32_t count = bits.count + 8 * take;
+    bits.buffer = (bits.buffer | word >> bits.count) & (~uint64_t(0) << (64 - count));
+    bits.count = count;
+    m_next += take;
+    m_bytesLeft -= take;
+}
+
+void CJpegDecoder::_FillBitsSlowly(BitState& bits)
+{
     while (bits.count <= 56)
     {
         int32_t byte = _ReadByte();
@@ -566,6 +622,10 @@ void CJpegDecoder::_SetUpFrame()
 
 void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table)
 {
+    // Slots 0-3 hold DC tables, whose symbol is the size of a difference;
+    // slots 4-7 AC tables, whose symbol is a run and a size.
+    const bool ac = &table != m_huffman[0] && &table != m_huffman[1] && &table != m_huffman[2] &&
+                    &table != m_huffman[3];
     std::memset(table.lookup, 0, sizeof(table.lookup));
     int32_t code = 0;
     int32_t index = 0;
@@ -575,13 +635,24 @@ void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table)
         table.valueOffset[length] = index - code;
         for (int32_t i = 0; i < count; ++i)
         {
-            if (length <= 8)
+            if (length <= LookupBits)
             {
-                const int32_t first = code << (8 - length);
-                const int32_t span = 1 << (8 - length);
-                const uint16_t entry = static_cast<uint16_t>((length << 8) | table.symbols[index]);
+                const int32_t symbol = table.symbols[index];
+                const int32_t size = ac ? symbol & 15 : symbol;
+                const int32_t first = code << (LookupBits - length);
+                const int32_t span = 1 << (LookupBits - length);
                 for (int32_t j = 0; j < span; ++j)
+                {
+                    int32_t entry = length | symbol << 8;
+                    if ((size > 0 || !ac) && length + size <= LookupBits)
+                    {
+                        const int32_t next = first + j;
+                        const int32_t bits = (next >> (LookupBits - length - size)) & ((1 << size) - 1);
+                        const int32_t value = size ? Extend(bits, size) : 0;
+                        entry = int32_t(uint32_t(value) << 16) | symbol << 8 | EntryReady | (length + size);
+                    }
                     table.lookup[first + j] = entry;
+                }
             }
             ++code;
             ++index;
@@ -590,19 +661,6 @@ void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table)
         code <<= 1;
     }
     table.maxCode[17] = 0x7FFFFFFF;
-
-    for (int32_t next = 0; next < 256; ++next)
-    {
-        const int32_t entry = table.lookup[next];
-        const int32_t length = entry >> 8;
-        const int32_t run = (entry >> 4) & 15;
-        const int32_t size = entry & 15;
-        table.fastAc[next] = 0;
-        if (length == 0 || size == 0 || length + size > 8)
-            continue;
-        const int32_t bits = (next >> (8 - length - size)) & ((1 << size) - 1);
-        table.fastAc[next] = Extend(bits, size) * 65536 + (run << 4) + length + size;
-    }
 }
 
 void CJpegDecoder::_SetUpScan()
@@ -636,13 +694,12 @@ void CJpegDecoder::_SetUpScan()
 int32_t CJpegDecoder::_DecodeLongCode(BitState& bits, const JpegHuffmanTable& table)
 {
     const int32_t next16 = Peek(bits.buffer, 16);
-    for (int32_t length = 9; length <= 16; ++length)
+    for (int32_t length = LookupBits + 1; length <= 16; ++length)
     {
         const int32_t code = next16 >> (16 - length);
         if (code <= table.maxCode[length])
         {
-            bits.buffer <<= length;
-            bits.count -= length;
+            SkipBits(bits.buffer, bits.count, length);
             return table.symbols[(code + table.valueOffset[length]) & 0xFF];
         }
     }
@@ -650,26 +707,37 @@ int32_t CJpegDecoder::_DecodeLongCode(BitState& bits, const JpegHuffmanTable& ta
     _Throw(JpegErrorEntropyData);
 }
 
-#define JPEG_DECODE_SYMBOL(result, bits, table)                                                              \
-    do                                                                                                       \
-    {                                                                                                        \
-        const uint16_t entry_ = (table).lookup[Peek((bits).buffer, 8)];                                      \
-        if (entry_ >> 8)                                                                                     \
-        {                                                                                                    \
-            (bits).buffer <<= entry_ >> 8;                                                                   \
-            (bits).count -= entry_ >> 8;                                                                     \
-            (result) = entry_ & 0xFF;                                                                        \
-        }                                                                                                    \
-        else                                                                                                 \
-            (result) = _DecodeLongCode((bits), (table));                                                     \
-    } while (0)
-
-inline int32_t TakeBits(uint64_t& buffer, int32_t& count, int32_t n)
+// The symbol of an entry that is not ready (its magnitude bits, if any, are
+// still to be taken), its code taken.
+inline int32_t CJpegDecoder::_DecodeSymbol(BitState& bits, int32_t entry, const JpegHuffmanTable& table)
 {
-    const int32_t value = Peek(buffer, n);
-    buffer <<= n;
-    count -= n;
-    return value;
+    if ((entry & EntryBitsMask) == 0)
+    {
+        BitState slow = bits;
+        const int32_t symbol = _DecodeLongCode(slow, table);
+        bits = slow;
+        return symbol;
+    }
+    SkipBits(bits.buffer, bits.count, entry & EntryBitsMask);
+    return (entry >> 8) & 0xFF;
+}
+
+// The look-up entry of the next bits, with at least 32 of them in hand.
+inline int32_t CJpegDecoder::_LookUp(BitState& bits, const JpegHuffmanTable& table)
+{
+    if (bits.count < 32)
+        _FillBits(bits);
+    return table.lookup[Peek(bits.buffer, LookupBits)];
+}
+
+// Takes a ready AC entry; the position of its coefficient after k.
+inline int32_t CJpegDecoder::_TakeReady(BitState& bits, int32_t entry, int32_t k)
+{
+    k += EntryRun(entry);
+    SkipBits(bits.buffer, bits.count, entry & EntryBitsMask);
+    if (k > 63)
+        _Throw(JpegErrorEntropyData);
+    return k;
 }
 
 void CJpegDecoder::_ProcessRestart()
@@ -707,15 +775,21 @@ inline void CJpegDecoder::_CheckRestart()
 // (kept in 16 bits, as the coefficients are); the predictor's new value.
 inline int32_t CJpegDecoder::_DecodeDc(BitState& bits, Component& component, const JpegHuffmanTable& table)
 {
-    if (bits.count < 32)
-        _FillBits(bits);
-    int32_t size;
-    JPEG_DECODE_SYMBOL(size, bits, table);
-    if (size > 11)
-        _Throw(JpegErrorEntropyData);
+    const int32_t entry = _LookUp(bits, table);
     int32_t difference = 0;
-    if (size)
-        difference = Extend(TakeBits(bits.buffer, bits.count, size), size);
+    if (entry & EntryReady)
+    {
+        SkipBits(bits.buffer, bits.count, entry & EntryBitsMask);
+        difference = EntryValue(entry);
+    }
+    else
+    {
+        const int32_t size = _DecodeSymbol(bits, entry, table);
+        if (size > 11)
+            _Throw(JpegErrorEntropyData);
+        if (size)
+            difference = Extend(TakeBits(bits.buffer, bits.count, size), size);
+    }
     component.dcPredictor = static_cast<int16_t>(component.dcPredictor + difference);
     return component.dcPredictor;
 }
@@ -729,22 +803,15 @@ void CJpegDecoder::_DecodeBlockSequential(Component& component, int16_t* block)
 
     for (int32_t k = 1; k < 64;)
     {
-        if (bits.count < 32)
-            _FillBits(bits);
-        const int32_t fast = acTable.fastAc[Peek(bits.buffer, 8)];
-        if (fast)
+        const int32_t entry = _LookUp(bits, acTable);
+        if (entry & EntryReady)
         {
-            k += (fast >> 4) & 15;
-            bits.buffer <<= fast & 15;
-            bits.count -= fast & 15;
-            if (k > 63)
-                _Throw(JpegErrorEntropyData);
-            block[JpegZigZagToNatural[k]] = static_cast<int16_t>(fast >> 16);
+            k = _TakeReady(bits, entry, k);
+            block[JpegZigZagToNatural[k]] = static_cast<int16_t>(EntryValue(entry));
             ++k;
             continue;
         }
-        int32_t symbol;
-        JPEG_DECODE_SYMBOL(symbol, bits, acTable);
+        const int32_t symbol = _DecodeSymbol(bits, entry, acTable);
         const int32_t run = symbol >> 4;
         const int32_t size = symbol & 15;
         if (size)
@@ -786,7 +853,7 @@ void CJpegDecoder::_DecodeDcRefine(int16_t* dc)
     m_bits = bits;
 }
 
-void CJpegDecoder::_DecodeAcFirst(const Component& component, int16_t* block)
+void CJpegDecoder::_DecodeAcFirst(const Component& component, int16_t* block, uint64_t& nonzero)
 {
     if (m_eobRun > 0)
     {
@@ -797,10 +864,17 @@ void CJpegDecoder::_DecodeAcFirst(const Component& component, int16_t* block)
     BitState bits = m_bits;
     for (int32_t k = m_spectralStart; k <= m_spectralEnd;)
     {
-        if (bits.count < 32)
-            _FillBits(bits);
-        int32_t symbol;
-        JPEG_DECODE_SYMBOL(symbol, bits, table);
+        const int32_t entry = _LookUp(bits, table);
+        if (entry & EntryReady)
+        {
+            k = _TakeReady(bits, entry, k);
+            const int16_t value = static_cast<int16_t>(EntryValue(entry) * (1 << m_approxLow));
+            block[JpegZigZagToNatural[k]] = value;
+            nonzero = (nonzero & ~(uint64_t(1) << k)) | uint64_t(value != 0) << k;
+            ++k;
+            continue;
+        }
+        const int32_t symbol = _DecodeSymbol(bits, entry, table);
         const int32_t run = symbol >> 4;
         const int32_t size = symbol & 15;
         if (size)
@@ -808,8 +882,11 @@ void CJpegDecoder::_DecodeAcFirst(const Component& component, int16_t* block)
             k += run;
             if (k > 63 || size > 10)
                 _Throw(JpegErrorEntropyData);
-            const int32_t value = Extend(TakeBits(bits.buffer, bits.count, size), size);
-            block[JpegZigZagToNatural[k]] = static_cast<int16_t>(value * (1 << m_approxLow));
+            const int16_t value =
+                static_cast<int16_t>(Extend(TakeBits(bits.buffer, bits.count, size), size) * (1 << m_approxLow));
+            block[JpegZigZagToNatural[k]] = value;
+            // A value shifted out of 16 bits leaves the coefficient 0.
+            nonzero = (nonzero & ~(uint64_t(1) << k)) | uint64_t(value != 0) << k;
             ++k;
         }
         else if (run == 15)
@@ -830,73 +907,93 @@ void CJpegDecoder::_DecodeAcFirst(const Component& component, int16_t* block)
     m_bits = bits;
 }
 
-void CJpegDecoder::_DecodeAcRefine(const Component& component, int16_t* block)
+void CJpegDecoder::_DecodeAcRefine(const Component& component, int16_t* block, uint64_t& nonzero)
 {
     const JpegHuffmanTable& table = *m_huffman[component.acTable];
     const int32_t plusOne = 1 << m_approxLow;
     const int32_t minusOne = -plusOne;
+    const int32_t end = m_spectralEnd;
+    const uint64_t band = BitsBelow(end + 1);
     BitState bits = m_bits;
 
-    // A coefficient already known gets one more bit of its magnitude.
-    auto refine = [&](int16_t& coefficient) {
-        if (bits.count < 32)
-            _FillBits(bits);
-        if (TakeBits(bits.buffer, bits.count, 1) && (coefficient & plusOne) == 0)
-            coefficient = static_cast<int16_t>(coefficient + (coefficient >= 0 ? plusOne : minusOne));
+    // The known coefficients at the positions of mask, in order, each get
+    // one more bit of their magnitude.
+    auto refine = [&](uint64_t mask) {
+        while (mask)
+        {
+            const int32_t k = std::countr_zero(mask);
+            mask &= mask - 1;
+            int16_t& coefficient = block[JpegZigZagToNatural[k]];
+            if (bits.count < 32)
+                _FillBits(bits);
+            const int32_t bit = TakeBits(bits.buffer, bits.count, 1);
+            const int32_t known = coefficient;
+            const int32_t away = known >= 0 ? plusOne : minusOne;
+            coefficient = static_cast<int16_t>(known + (bit && (known & plusOne) == 0 ? away : 0));
+        }
     };
 
     int32_t k = m_spectralStart;
     if (m_eobRun == 0)
     {
-        for (; k <= m_spectralEnd; ++k)
+        for (; k <= end; ++k)
         {
-            if (bits.count < 32)
-                _FillBits(bits);
-            int32_t symbol;
-            JPEG_DECODE_SYMBOL(symbol, bits, table);
-            int32_t run = symbol >> 4;
-            const int32_t size = symbol & 15;
+            const int32_t entry = _LookUp(bits, table);
+            int32_t run = 0;
             int32_t value = 0;
-            if (size)
+            if (entry & EntryReady)
             {
-                if (size != 1)
+                // A new coefficient, its sign bit taken with the code.
+                if (((entry >> 8) & 15) != 1)
                     _Throw(JpegErrorEntropyData);
-                value = TakeBits(bits.buffer, bits.count, 1) ? plusOne : minusOne;
+                SkipBits(bits.buffer, bits.count, entry & EntryBitsMask);
+                run = EntryRun(entry);
+                value = EntryValue(entry) > 0 ? plusOne : minusOne;
             }
-            else if (run != 15)
+            else
             {
-                m_eobRun = 1 << run;
-                if (run)
-                    m_eobRun += TakeBits(bits.buffer, bits.count, run);
-                break;
-            }
-            // Skip run zero coefficients (refining the known ones passed on
-            // the way), then place the new one.
-            do
-            {
-                int16_t& coefficient = block[JpegZigZagToNatural[k]];
-                if (coefficient != 0)
-                    refine(coefficient);
-                else if (--run < 0)
+                const int32_t symbol = _DecodeSymbol(bits, entry, table);
+                run = symbol >> 4;
+                const int32_t size = symbol & 15;
+                if (size)
+                {
+                    if (size != 1)
+                        _Throw(JpegErrorEntropyData);
+                    value = TakeBits(bits.buffer, bits.count, 1) ? plusOne : minusOne;
+                }
+                else if (run != 15)
+                {
+                    m_eobRun = 1 << run;
+                    if (run)
+                        m_eobRun += TakeBits(bits.buffer, bits.count, run);
                     break;
-                ++k;
-            } while (k <= m_spectralEnd);
+                }
+            }
+            // Pass run zero coefficients of the band (refining the known
+            // ones on the way) and stop at the next zero one: the new
+            // coefficient's place (ZRL passes 16 zeros, placing nothing).
+            // Without that many zeros the stop is just behind the band.
+            const uint64_t ahead = band & ~BitsBelow(k);
+            uint64_t zeros = ahead & ~nonzero;
+            for (int32_t r = run; r > 0 && zeros; --r)
+                zeros &= zeros - 1;
+            const int32_t stop = zeros ? std::countr_zero(zeros) : end + 1;
+            refine(ahead & nonzero & BitsBelow(stop));
+            k = stop;
             if (value)
             {
                 if (k > 63)
                     _Throw(JpegErrorEntropyData);
                 block[JpegZigZagToNatural[k]] = static_cast<int16_t>(value);
+                nonzero |= uint64_t(1) << k;
             }
         }
     }
     if (m_eobRun > 0)
     {
-        for (; k <= m_spectralEnd; ++k)
-        {
-            int16_t& coefficient = block[JpegZigZagToNatural[k]];
-            if (coefficient != 0)
-                refine(coefficient);
-        }
+        // The rest of the band of a block in an end-of-band run.
+        if (k <= end)
+            refine(band & ~BitsBelow(k) & nonzero);
         --m_eobRun;
     }
     m_bits = bits;
@@ -925,9 +1022,9 @@ void CJpegDecoder::_DecodeProgressiveScan()
                 _DecodeDcFirst(component, component.dcBuffer + index);
         }
         else if (refine)
-            _DecodeAcRefine(component, component.acBuffer + index * 64);
+            _DecodeAcRefine(component, component.acBuffer + index * 64, component.nonzero[index]);
         else
-            _DecodeAcFirst(component, component.acBuffer + index * 64);
+            _DecodeAcFirst(component, component.acBuffer + index * 64, component.nonzero[index]);
     };
 
     if (m_scanCount == 1)
@@ -981,8 +1078,10 @@ void CJpegDecoder::_ReadToEndOfImage()
 inline void CJpegDecoder::_InverseDct(const int16_t* block, const Component& component, uint8_t* out,
                                       int32_t stride)
 {
-    if (m_useFastPath)
+    if (m_useFastPath && m_useSimd)
         JpegIdctFast(block, m_quantFast[component.quantTable], out, stride);
+    else if (m_useFastPath)
+        JpegIdctFastScalar(block, m_quantFast[component.quantTable], out, stride);
     else
         JpegIdctInteger(block, m_quantPlain[component.quantTable], out, stride);
 }
@@ -1035,61 +1134,90 @@ void CJpegDecoder::_DecodeMcuRow()
         _ReadToEndOfImage();
 }
 
-void CJpegDecoder::_ConvertLine(int32_t rowLine, uint8_t* out)
+namespace
+{
+// The colour conversion's tables (set up with the frame).
+struct ColourTables
+{
+    const int32_t* crToRed;
+    const int32_t* cbToBlue;
+    const int32_t* cbToGreen;
+    const int32_t* crToGreen;
+    const uint8_t* clamp;
+};
+
+// Pixels from..width-1 of a line, by the tables: red, green, blue and a zero
+// byte, or blue, green, red. With Pairs one chroma sample serves two
+// neighbouring pixels.
+template <bool Pairs, bool Bgr>
+void ConvertPixels(const ColourTables& t, const uint8_t* y, const uint8_t* cb, const uint8_t* cr, int32_t from,
+                   int32_t width, uint8_t* out)
+{
+    for (int32_t x = from; x < width; ++x)
+    {
+        const int32_t c = Pairs ? x >> 1 : x;
+        const int32_t luminance = y[x];
+        const uint8_t red = t.clamp[luminance + t.crToRed[cr[c]]];
+        const uint8_t green = t.clamp[luminance + ((t.cbToGreen[cb[c]] + t.crToGreen[cr[c]]) >> 16)];
+        const uint8_t blue = t.clamp[luminance + t.cbToBlue[cb[c]]];
+        if (Bgr)
+        {
+            out[3 * x] = blue;
+            out[3 * x + 1] = green;
+            out[3 * x + 2] = red;
+        }
+        else
+        {
+            const uint32_t pixel = uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
+    }
+}
+} // namespace
+
+// The line at m_rowLine of the decoded MCU row into out: 4-byte pixels (or
+// grey samples) as Decode gives them, or 3-byte blue, green, red.
+void CJpegDecoder::_ConvertLine(uint8_t* out, bool bgr)
 {
     const Component& luma = m_components[0];
-    const uint8_t* y = luma.plane + rowLine * luma.planeStride;
+    const uint8_t* y = luma.plane + m_rowLine * luma.planeStride;
     if (m_scanType == 0)
     {
-        std::memcpy(out, y, m_width);
+        if (!bgr)
+        {
+            std::memcpy(out, y, m_width);
+            return;
+        }
+        for (int32_t x = m_useSimd ? JpegGreyToBgrSimd(y, m_width, out) : 0; x < m_width; ++x)
+            out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = y[x];
         return;
     }
-    const int32_t chromaLine = m_scanType >= 3 ? rowLine >> 1 : rowLine;
+    const int32_t chromaLine = m_scanType >= 3 ? m_rowLine >> 1 : m_rowLine;
     const uint8_t* cb = m_components[1].plane + chromaLine * m_components[1].planeStride;
     const uint8_t* cr = m_components[2].plane + chromaLine * m_components[2].planeStride;
-    const uint8_t* clamp = m_clamp;
-    const int32_t* crToRed = m_crToRed;
-    const int32_t* cbToBlue = m_cbToBlue;
-    const int32_t* cbToGreen = m_cbToGreen;
-    const int32_t* crToGreen = m_crToGreen;
-
-    auto pixel = [&](int32_t luminance, int32_t red, int32_t green, int32_t blue) {
-        return uint32_t(clamp[luminance + red]) | uint32_t(clamp[luminance + green]) << 8 |
-               uint32_t(clamp[luminance + blue]) << 16;
-    };
-    if (m_scanType == 2 || m_scanType == 4)
+    const bool pairs = m_scanType == 2 || m_scanType == 4;
+    int32_t done = 0;
+    if (m_useSimd)
+        done = bgr ? JpegYccToBgrSimd(y, cb, cr, m_width, pairs, out) : JpegYccToRgbxSimd(y, cb, cr, m_width, pairs, out);
+    const ColourTables tables{m_crToRed, m_cbToBlue, m_cbToGreen, m_crToGreen, m_clamp};
+    if (pairs)
     {
-        // One chroma sample serves two pixels; the planes and the line
-        // buffers are wide enough for the last pair.
-        const int32_t pairs = (m_width + 1) >> 1;
-        for (int32_t i = 0; i < pairs; ++i)
-        {
-            const int32_t red = crToRed[cr[i]];
-            const int32_t green = (cbToGreen[cb[i]] + crToGreen[cr[i]]) >> 16;
-            const int32_t blue = cbToBlue[cb[i]];
-            const uint32_t first = pixel(y[2 * i], red, green, blue);
-            const uint32_t second = pixel(y[2 * i + 1], red, green, blue);
-            std::memcpy(out + 8 * i, &first, 4);
-            std::memcpy(out + 8 * i + 4, &second, 4);
-        }
+        if (bgr)
+            ConvertPixels<true, true>(tables, y, cb, cr, done, m_width, out);
+        else
+            ConvertPixels<true, false>(tables, y, cb, cr, done, m_width, out);
     }
+    else if (bgr)
+        ConvertPixels<false, true>(tables, y, cb, cr, done, m_width, out);
     else
-    {
-        for (int32_t x = 0; x < m_width; ++x)
-        {
-            const int32_t red = crToRed[cr[x]];
-            const int32_t green = (cbToGreen[cb[x]] + crToGreen[cr[x]]) >> 16;
-            const int32_t blue = cbToBlue[cb[x]];
-            const uint32_t value = pixel(y[x], red, green, blue);
-            std::memcpy(out + 4 * x, &value, 4);
-        }
-    }
+        ConvertPixels<false, false>(tables, y, cb, cr, done, m_width, out);
 }
 
 // ---------------------------------------------------------------------------
 // Public operations
 
-CJpegDecoder::CJpegDecoder(CJpegInputStream* stream, bool useFastPath) : m_stream(stream), m_useFastPath(useFastPath)
+CJpegDecoder::CJpegDecoder(CJpegInputStream* stream, bool useFastPath)
+    : m_stream(stream), m_useFastPath(useFastPath), m_useSimd(SimdEnabled.load())
 {
     try
     {
@@ -1147,6 +1275,7 @@ int32_t CJpegDecoder::BeginDecoding()
                 const size_t blocks = size_t(component.bufferAcross) * component.bufferDown;
                 component.dcBuffer = static_cast<int16_t*>(_Allocate(blocks * sizeof(int16_t)));
                 component.acBuffer = static_cast<int16_t*>(_Allocate(blocks * 64 * sizeof(int16_t)));
+                component.nonzero = static_cast<uint64_t*>(_Allocate(blocks * sizeof(uint64_t)));
             }
             for (;;)
             {
@@ -1177,7 +1306,9 @@ int32_t CJpegDecoder::BeginDecoding()
     }
 }
 
-int32_t CJpegDecoder::Decode(const uint8_t*& line, int32_t& length)
+// Decodes the next MCU row when the last one's lines are all given: 0 with
+// a line to give at m_rowLine, else what Decode returns.
+int32_t CJpegDecoder::_StartLine()
 {
     if (m_errorCode || !m_ready)
         return -1;
@@ -1197,13 +1328,33 @@ int32_t CJpegDecoder::Decode(const uint8_t*& line, int32_t& length)
         m_linesLeftInRow = std::min(m_mcuHeight, m_linesLeft);
         m_rowLine = 0;
     }
+    return 0;
+}
+
+int32_t CJpegDecoder::Decode(const uint8_t*& line, int32_t& length)
+{
+    const int32_t status = _StartLine();
+    if (status != 0)
+        return status;
     uint8_t* out = m_lines[m_currentLine];
     m_currentLine ^= 1;
-    _ConvertLine(m_rowLine, out);
+    _ConvertLine(out, false);
     ++m_rowLine;
     --m_linesLeftInRow;
     --m_linesLeft;
     line = out;
     length = m_lineBytes;
+    return 0;
+}
+
+int32_t CJpegDecoder::DecodeBgr(uint8_t* out)
+{
+    const int32_t status = _StartLine();
+    if (status != 0)
+        return status;
+    _ConvertLine(out, true);
+    ++m_rowLine;
+    --m_linesLeftInRow;
+    --m_linesLeft;
     return 0;
 }

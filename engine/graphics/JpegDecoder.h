@@ -68,6 +68,10 @@ public:
     // error code then tells why).
     int32_t Decode(const uint8_t*& line, int32_t& length);
 
+    // As Decode, but the line is written to out as width pixels of blue,
+    // green and red (grey in all three), 3 bytes each and nothing behind.
+    int32_t DecodeBgr(uint8_t* out);
+
     int32_t GetErrorCode() const { return m_errorCode; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
@@ -77,6 +81,11 @@ public:
     static constexpr int32_t MaxMemoryBlocks = 100;
     static constexpr int32_t InputDataSize = 4096;
     static constexpr int32_t InputSpareSize = 128; // push-back room in front, end markers behind
+
+    // Decoders made from now on use the SIMD forms of the transform and the
+    // colour conversion (on by default, where the machine has them) or the
+    // scalar forms, which give the same samples.
+    static void SetSimdEnabled(bool enabled);
 
 private:
     struct Component
@@ -98,6 +107,9 @@ private:
         int32_t bufferDown = 0;
         int16_t* dcBuffer = nullptr;
         int16_t* acBuffer = nullptr;
+        // A word a block: bit k set while its coefficient k (zig-zag order)
+        // is not 0, so that refinement scans visit only the known ones.
+        uint64_t* nonzero = nullptr;
         // Samples of one MCU row.
         uint8_t* plane = nullptr;
         int32_t planeStride = 0;
@@ -125,6 +137,7 @@ private:
     void _PushBack(int32_t byte);
     void _SkipBytes(int32_t count);
     void _FillBits(BitState& bits);
+    void _FillBitsSlowly(BitState& bits);
     void _ResetBits();
 
     // Markers and headers.
@@ -142,7 +155,10 @@ private:
     void _BuildLookup(JpegHuffmanTable& table);
 
     // Entropy decoding.
+    int32_t _DecodeSymbol(BitState& bits, int32_t entry, const JpegHuffmanTable& table);
     int32_t _DecodeLongCode(BitState& bits, const JpegHuffmanTable& table);
+    int32_t _LookUp(BitState& bits, const JpegHuffmanTable& table);
+    int32_t _TakeReady(BitState& bits, int32_t entry, int32_t k);
     void _ProcessRestart();
     void _CheckRestart();
     int32_t _DecodeDc(BitState& bits, Component& component, const JpegHuffmanTable& table);
@@ -150,14 +166,15 @@ private:
     void _DecodeProgressiveScan();
     void _DecodeDcFirst(Component& component, int16_t* dc);
     void _DecodeDcRefine(int16_t* dc);
-    void _DecodeAcFirst(const Component& component, int16_t* block);
-    void _DecodeAcRefine(const Component& component, int16_t* block);
+    void _DecodeAcFirst(const Component& component, int16_t* block, uint64_t& nonzero);
+    void _DecodeAcRefine(const Component& component, int16_t* block, uint64_t& nonzero);
     void _ReadToEndOfImage();
 
     // Output.
     void _DecodeMcuRow();
     void _InverseDct(const int16_t* block, const Component& component, uint8_t* out, int32_t stride);
-    void _ConvertLine(int32_t rowLine, uint8_t* out);
+    int32_t _StartLine();
+    void _ConvertLine(uint8_t* out, bool bgr);
 
     // Frame.
     int32_t m_width = 0;
@@ -217,7 +234,6 @@ private:
     bool m_endMarkerToggle = false;
     BitState m_bits = {0, 0};
     bool m_markerHit = false; // the bit reader stopped at a marker and feeds zeros
-    int64_t m_totalRead = 0;
 
     // Memory.
     void* m_blocks[MaxMemoryBlocks] = {};
@@ -228,4 +244,5 @@ private:
     int32_t m_errorCode = 0;
     bool m_ready = false;
     bool m_useFastPath = true;
+    bool m_useSimd = true;
 };

@@ -177,8 +177,21 @@ inline void Transpose(Rows& m)
 void JpegIdctFastScalar(const int16_t* coefficients, const int16_t* quant, uint8_t* out, int32_t stride)
 {
     int16_t work[64];
+    int32_t acTerms = 0;
     for (int32_t i = 0; i < 64; ++i)
+    {
         work[i] = W(coefficients[i] * quant[i]);
+        acTerms |= i == 0 ? 0 : work[i];
+    }
+    if (acTerms == 0)
+    {
+        // Both passes carry a lone DC term to every sample unchanged.
+        const uint8_t sample = SaturateShifted(work[0]);
+        for (int32_t row = 0; row < 8; ++row)
+            for (int32_t x = 0; x < 8; ++x)
+                out[row * stride + x] = sample;
+        return;
+    }
     for (int32_t column = 0; column < 8; ++column)
         AanScalar1D(work + column, 8);
     for (int32_t row = 0; row < 8; ++row)
@@ -199,11 +212,24 @@ void JpegIdctFast(const int16_t* coefficients, const int16_t* quant, uint8_t* ou
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quant + i * 8));
         m.r[i] = _mm_mullo_epi16(c, q);
     }
+    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
+    __m128i acTerms = _mm_srli_si128(m.r[0], 2);
+    for (int32_t i = 1; i < 8; ++i)
+        acTerms = _mm_or_si128(acTerms, m.r[i]);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(acTerms, _mm_setzero_si128())) == 0xFFFF)
+    {
+        // Both passes carry a lone DC term to every sample unchanged.
+        const __m128i first = _mm_shufflelo_epi16(m.r[0], 0);
+        const __m128i dc = _mm_srai_epi16(_mm_unpacklo_epi64(first, first), FastPass1Bits + 3);
+        const __m128i samples = _mm_add_epi8(_mm_packs_epi16(dc, dc), bias);
+        for (int32_t i = 0; i < 8; ++i)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i * stride), samples);
+        return;
+    }
     AanSimd1D(m); // columns: each register is one row of the block
     Transpose(m);
     AanSimd1D(m); // rows
     Transpose(m);
-    const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80));
     for (int32_t i = 0; i < 8; i += 2)
     {
         const __m128i a = _mm_srai_epi16(m.r[i], FastPass1Bits + 3);

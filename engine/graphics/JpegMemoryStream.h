@@ -21,13 +21,16 @@ public:
 
     int32_t Read(uint8_t* buffer, int32_t maximum, bool& endOfStream) override;
 
-    // Checks the stream up to its frame header only.
+    // Checks the stream up to its frame header only. The decoder that read
+    // it is kept for a DecodeToDib of the same data, which goes on from
+    // there instead of reading the header again.
     bool ReadHeader(const uint8_t* data, int32_t size, int32_t& width, int32_t& height, int32_t& offset);
 
     // Decodes data, whose size is the one given to the last ReadHeader, into
     // destination. False when decoding cannot start (or the image is not the
     // size that ReadHeader reported, for which destination was sized); true
-    // once it has started, even when a later line fails.
+    // once it has started, even when a later line fails. The data must not
+    // change between the two calls.
     bool DecodeToDib(const uint8_t* data, uint8_t* destination);
 
     static int32_t DibStride(int32_t width) { return (width * 3 + 3) & ~3; }
