@@ -3,6 +3,7 @@
 #include "engine/graphics/JpegDecoder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -56,6 +57,16 @@ bool CJpegMemoryStream::ReadHeader(const uint8_t* data, int32_t size, int32_t& w
 
 bool CJpegMemoryStream::DecodeToDib(const uint8_t* data, uint8_t* destination)
 {
+    return _Decode(data, destination, true);
+}
+
+bool CJpegMemoryStream::DecodeTopDown(const uint8_t* data, uint8_t* destination)
+{
+    return _Decode(data, destination, false);
+}
+
+bool CJpegMemoryStream::_Decode(const uint8_t* data, uint8_t* destination, bool bottomUp)
+{
     if (!m_decoder || data != m_data)
     {
         _DestroyDecoder();
@@ -75,12 +86,14 @@ bool CJpegMemoryStream::DecodeToDib(const uint8_t* data, uint8_t* destination)
         return false;
     }
     const int32_t height = decoder.GetHeight();
-    const int32_t stride = DibStride(decoder.GetWidth());
-    // Bottom-up: the first line goes to the last row. The padding bytes at
+    const ptrdiff_t stride = bottomUp ? DibStride(decoder.GetWidth()) : ptrdiff_t(decoder.GetWidth()) * 3;
+    // Bottom-up, the first line goes to the last row. The padding bytes at
     // the rows' ends are not written.
-    for (int32_t row = height - 1; row >= 0; --row)
+    uint8_t* row = bottomUp ? destination + (height - 1) * stride : destination;
+    const ptrdiff_t step = bottomUp ? -stride : stride;
+    for (int32_t line = 0; line < height; ++line, row += step)
     {
-        if (decoder.DecodeBgr(destination + size_t(row) * stride) != 0)
+        if (decoder.DecodeBgr(row) != 0)
             break;
     }
     _DestroyDecoder();

@@ -32,10 +32,13 @@ public:
     // once it has started, even when a later line fails. The data must not
     // change between the two calls.
     bool DecodeToDib(const uint8_t* data, uint8_t* destination);
+    // The same into height rows of width * 3 bytes, top row first.
+    bool DecodeTopDown(const uint8_t* data, uint8_t* destination);
 
     static int32_t DibStride(int32_t width) { return (width * 3 + 3) & ~3; }
 
 private:
+    bool _Decode(const uint8_t* data, uint8_t* destination, bool bottomUp);
     void _DestroyDecoder();
 
     CJpegDecoder* m_decoder = nullptr;

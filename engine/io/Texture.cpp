@@ -77,16 +77,9 @@ BilinearTap Tap(int32_t target, float scale, int32_t size)
     return BilinearTap{std::min(p0, size - 1), std::min(p1, size - 1), static_cast<float>(p1) - f,
                        f - static_cast<float>(p0)};
 }
-
-void PutInt32(uint8_t* at, int32_t value)
-{
-    std::memcpy(at, &value, 4);
-}
-void PutInt16(uint8_t* at, int16_t value)
-{
-    std::memcpy(at, &value, 2);
-}
 } // namespace
+
+CTexture::CTexture() = default;
 
 CTexture::~CTexture()
 {
@@ -113,6 +106,7 @@ void CTexture::SetDevice(platform::GraphicsDevice* device)
 
 void CTexture::_FreeBuffers()
 {
+    m_pJpeg.reset();
     delete[] m_pPixels;
     m_pPixels = nullptr;
     delete[] m_pAlpha;
@@ -169,19 +163,22 @@ bool CTexture::_CheckHeader(long bytesLeft) const
     }
 }
 
-// A JPEG record whose stream is not of the record's size would make the
-// top-down copy run past the decoded picture.  A stream whose header can't
-// be read passes here: that is reported when its pixels are asked for.
-bool CTexture::_CheckJpegSize() const
+// A JPEG record whose stream is not of the record's size would be decoded
+// past its pixel buffer.  A stream whose header can't be read passes here:
+// that is reported when its pixels are asked for.
+bool CTexture::_CheckJpegSize()
 {
     if (m_header.encoding != EncodingJpeg)
         return true;
-    CJpegMemoryStream stream;
+    m_pJpeg = std::make_unique<CJpegMemoryStream>();
     int32_t width = 0;
     int32_t height = 0;
     int32_t offset = 0;
-    if (!stream.ReadHeader(m_pPixels, m_header.dataSize, width, height, offset))
+    if (!m_pJpeg->ReadHeader(m_pPixels, m_header.dataSize, width, height, offset))
+    {
+        m_pJpeg.reset();
         return true;
+    }
     return width == m_header.width && height == m_header.height;
 }
 
@@ -242,37 +239,30 @@ uint8_t* CTexture::GetPixels()
     if (m_header.encoding != EncodingJpeg)
         return m_pPixels;
 
-    CJpegMemoryStream stream;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t offset = 0;
-    if (!stream.ReadHeader(m_pPixels, m_header.dataSize, width, height, offset))
-        GameFatal(Source, 481, " This type of JPEG format is not supported!");
-    // Read refuses records whose stream is of another size; a record made
-    // some other way gets no pixels rather than an overrun.
-    if (width != m_header.width || height != m_header.height || m_header.bitsPerPixel != 24)
+    // Read left the stream it checked; a second call, or a record made
+    // otherwise, reads the header again.
+    std::unique_ptr<CJpegMemoryStream> stream = std::move(m_pJpeg);
+    if (!stream)
+    {
+        stream = std::make_unique<CJpegMemoryStream>();
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t offset = 0;
+        if (!stream->ReadHeader(m_pPixels, m_header.dataSize, width, height, offset))
+            GameFatal(Source, 481, " This type of JPEG format is not supported!");
+        // Read refuses records whose stream is of another size; a record
+        // made some other way gets no pixels rather than an overrun.
+        if (width != m_header.width || height != m_header.height)
+            return nullptr;
+    }
+    if (m_header.bitsPerPixel != 24)
         return nullptr;
 
-    // A 24-bit bottom-up bitmap: its header, then the rows.  Rows a broken
-    // stream leaves undecoded stay black.
-    const int32_t dibStride = CJpegMemoryStream::DibStride(width);
-    const size_t dibSize = 40 + static_cast<size_t>(dibStride) * static_cast<size_t>(height);
-    uint8_t* dib = new uint8_t[dibSize]();
-    PutInt32(dib + 0, 40);
-    PutInt32(dib + 4, width);
-    PutInt32(dib + 8, height);
-    PutInt16(dib + 12, 1);
-    PutInt16(dib + 14, 24);
-    uint8_t* rows = dib + 40;
-    stream.DecodeToDib(m_pPixels, rows);
-
-    const size_t rowBytes = static_cast<size_t>(m_header.width) * static_cast<size_t>(m_header.bitsPerPixel / 8);
-    const size_t sourceStride = (rowBytes + 3) / 4 * 4;
-    uint8_t* topDown = new uint8_t[rowBytes * static_cast<size_t>(m_header.height)];
-    for (int32_t r = 0; r < m_header.height; ++r)
-        std::memcpy(topDown + static_cast<size_t>(r) * rowBytes,
-                    rows + static_cast<size_t>(m_header.height - 1 - r) * sourceStride, rowBytes);
-    delete[] dib;
+    // The decoder's rows go straight to the top-down buffer (blue, green,
+    // red, no padding).  Rows a broken stream leaves undecoded stay black.
+    const size_t rowBytes = static_cast<size_t>(m_header.width) * 3;
+    uint8_t* topDown = new uint8_t[rowBytes * static_cast<size_t>(m_header.height)]();
+    stream->DecodeTopDown(m_pPixels, topDown);
     return topDown;
 }
 

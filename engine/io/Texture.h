@@ -3,8 +3,10 @@
 #include "engine/io/GameString.h"
 
 #include <cstdint>
+#include <memory>
 
 class CGameFile;
+class CJpegMemoryStream;
 
 namespace platform
 {
@@ -36,7 +38,7 @@ public:
     static constexpr int32_t EncodingRaw = 0;
     static constexpr int32_t EncodingJpeg = 1;
 
-    CTexture() = default;
+    CTexture();
     virtual ~CTexture();
     CTexture(const CTexture&) = delete;
     CTexture& operator=(const CTexture&) = delete;
@@ -96,7 +98,12 @@ public:
 
 private:
     bool _CheckHeader(long bytesLeft) const;
-    bool _CheckJpegSize() const;
+    bool _CheckJpegSize();
     void _FreeBuffers();
     void _ReleaseTexture();
+
+    // The JPEG stream of the pixel data as Read checked it, its decoder
+    // standing after the frame header: the next GetPixels goes on from
+    // there, so that a load reads the header once.
+    std::unique_ptr<CJpegMemoryStream> m_pJpeg;
 };
