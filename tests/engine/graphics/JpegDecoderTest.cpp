@@ -404,12 +404,21 @@ TEST(JpegIdct, SimdAndScalarFormsGiveTheSameSamples)
     for (int32_t trial = 0; trial < 20000; ++trial)
     {
         // Small tables and coefficients as images have them, then wild
-        // ones whose 16-bit steps wrap.
+        // ones whose 16-bit steps wrap. Every fourth block holds a DC term
+        // alone, and every fourth but one AC terms whose 16-bit products
+        // are 0 (as good as none).
         const int32_t range = trial < 10000 ? 64 : 32767;
         for (int32_t i = 0; i < 64; ++i)
         {
             quant[i] = int16_t((int64_t(1 + random() % (trial < 10000 ? 40 : 4000)) * JpegAanScales[i] + 2048) >> 12);
             block[i] = (random() % 3 == 0) ? int16_t(int32_t(random() % (2 * range + 1)) - range) : 0;
+            if (i > 0 && trial % 4 == 0)
+                block[i] = 0;
+            if (i > 0 && trial % 4 == 1 && block[i] != 0)
+            {
+                quant[i] = 256;
+                block[i] = int16_t(block[i] > 0 ? 256 : -512);
+            }
         }
         uint8_t simd[64], scalar[64];
         JpegIdctFast(block, quant, simd, 8);

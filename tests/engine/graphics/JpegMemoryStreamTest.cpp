@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace
 {
 class JpegFrontEnd : public ::testing::Test
@@ -157,3 +159,93 @@ TEST_F(JpegFrontEnd, RefusesAnImageOfAnotherSizeThanTheHeaderGave)
     EXPECT_FALSE(m_front.DecodeToDib(big.data(), dib.data()));
     EXPECT_TRUE(m_front.DecodeToDib(small.data(), dib.data()));
 }
+
+namespace
+{
+struct RowCase
+{
+    const char* name;
+    const char* options;
+    int32_t width;
+    bool grey;
+    bool damaged; // the first restart marker has the wrong number
+};
+
+// Widths on both sides of the 16-pixel groups the SIMD conversion takes.
+const RowCase RowCases[] = {
+    {"Sampled420Width47", "-quality 80", 47, false, false},
+    {"Sampled420Width16", "-quality 80", 16, false, false},
+    {"Sampled422Width33", "-sample 2x1 -quality 80", 33, false, false},
+    {"Sampled440Width31", "-sample 1x2 -quality 80", 31, false, false},
+    {"Sampled444Width48", "-sample 1x1 -quality 90", 48, false, false},
+    {"Sampled444Width1", "-sample 1x1", 1, false, false},
+    {"GreyWidth35", "-quality 85", 35, true, false},
+    {"ProgressiveWidth64", "-progressive", 64, false, false},
+    {"Damaged420Width40", "-restart 1 -quality 75", 40, false, true},
+};
+
+class JpegFrontEndRows : public ::testing::TestWithParam<std::tuple<RowCase, bool>>
+{
+};
+} // namespace
+
+// Both forms of the bitmap hold the lines that Decode gives, blue, green and
+// red; what no line reached (the padding, the rows after a failing one) stays
+// as it was.
+TEST_P(JpegFrontEndRows, HoldTheDecodersLines)
+{
+    if (!HaveProgram("cjpeg"))
+        GTEST_SKIP() << "cjpeg is not installed";
+    const RowCase& c = std::get<0>(GetParam());
+    const ScopedJpegSimd simd(std::get<1>(GetParam()));
+    Bytes stream = RunEncoder("cjpeg", c.options, MakePicture(PictureKind::Photo, c.width, 21, c.grey));
+    ASSERT_FALSE(stream.empty());
+    if (c.damaged)
+        stream.at(size_t(FindMarker(stream, 0xD0, size_t(FindMarker(stream, 0xDA))) + 1)) = 0xD5;
+    const OurDecodeResult lines = OurDecode(stream);
+    ASSERT_GT(lines.lines, 0);
+    EXPECT_EQ(lines.lines < lines.picture.height, c.damaged);
+    const int32_t channels = lines.picture.components;
+
+    CJpegMemoryStream front;
+    int32_t width = 0, height = 0, offset = 0;
+    constexpr size_t Guard = 16;
+    ASSERT_TRUE(front.ReadHeader(stream.data(), int32_t(stream.size()), width, height, offset));
+    const size_t stride = size_t(CJpegMemoryStream::DibStride(width));
+    Bytes dib(stride * height + Guard, 0xA5);
+    ASSERT_TRUE(front.DecodeToDib(stream.data(), dib.data()));
+    ASSERT_TRUE(front.ReadHeader(stream.data(), int32_t(stream.size()), width, height, offset));
+    Bytes topDown(size_t(width) * 3 * height + Guard, 0xA5);
+    ASSERT_TRUE(front.DecodeTopDown(stream.data(), topDown.data()));
+
+    for (int32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* row = &dib[size_t(height - 1 - y) * stride];
+        const uint8_t* topRow = &topDown[size_t(y) * width * 3];
+        for (int32_t x = 0; x < width; ++x)
+        {
+            for (int32_t b = 0; b < 3; ++b)
+            {
+                // Blue, green, red from red, green, blue (or grey alike).
+                const int32_t source = channels == 1 ? 0 : 2 - b;
+                const uint8_t expected =
+                    y < lines.lines ? lines.picture.pixels[(size_t(y) * width + x) * channels + source] : 0xA5;
+                ASSERT_EQ(row[3 * x + b], expected) << x << "," << y << " byte " << b;
+                ASSERT_EQ(topRow[3 * x + b], expected) << x << "," << y << " byte " << b << " top-down";
+            }
+        }
+        for (size_t padding = size_t(width) * 3; padding < stride; ++padding)
+            ASSERT_EQ(row[padding], 0xA5) << "padding of row " << y;
+    }
+    for (size_t i = 0; i < Guard; ++i)
+    {
+        EXPECT_EQ(dib[stride * height + i], 0xA5) << "written past the bitmap";
+        EXPECT_EQ(topDown[size_t(width) * 3 * height + i], 0xA5) << "written past the rows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, JpegFrontEndRows, ::testing::Combine(::testing::ValuesIn(RowCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<RowCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Simd" : "Scalar");
+                         });

@@ -1,12 +1,14 @@
 // The decoder against libjpeg-turbo in the same mode (fast integer
 // transform, chroma by repetition) over streams that cjpeg and ImageMagick
-// make at test time.
+// make at test time, with the SIMD forms of the transform and the colour
+// conversion and with the scalar ones.
 
 #include "tests/engine/graphics/JpegTestStreams.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 namespace
 {
@@ -76,14 +78,14 @@ Difference Compare(const JpegPicture& ours, const JpegPicture& peer)
     return difference;
 }
 
-class JpegPeer : public ::testing::TestWithParam<PeerCase>
+class JpegPeer : public ::testing::TestWithParam<std::tuple<PeerCase, bool>>
 {
 protected:
     void SetUp() override
     {
-        if (!HaveProgram(GetParam().program))
-            GTEST_SKIP() << GetParam().program << " is not installed";
-        const PeerCase& c = GetParam();
+        const PeerCase& c = std::get<0>(GetParam());
+        if (!HaveProgram(c.program))
+            GTEST_SKIP() << c.program << " is not installed";
         m_stream = RunEncoder(c.program, c.options, MakePicture(c.kind, c.width, c.height, c.grey));
         ASSERT_FALSE(m_stream.empty()) << "the encoder failed";
     }
@@ -99,6 +101,7 @@ protected:
         for (int32_t chunk : {1 << 30, 7})
         {
             SCOPED_TRACE(chunk);
+            const ScopedJpegSimd simd(std::get<1>(GetParam()));
             const OurDecodeResult ours = OurDecode(m_stream, fastTransform, chunk);
             ASSERT_EQ(ours.constructionError, 0);
             ASSERT_EQ(ours.beginResult, 0);
@@ -135,5 +138,8 @@ TEST_P(JpegPeer, IntegerTransformMatchesLibjpegIslow)
     ExpectSameAsPeer(false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, JpegPeer, ::testing::ValuesIn(PeerCases),
-                         [](const ::testing::TestParamInfo<PeerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Corpus, JpegPeer, ::testing::Combine(::testing::ValuesIn(PeerCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PeerCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Simd" : "Scalar");
+                         });

@@ -4,6 +4,7 @@
 // cjpeg and ImageMagick, hand-built streams, and decodes by the decoder and
 // by libjpeg-turbo (the peer).
 
+#include "engine/graphics/JpegDecoder.h"
 #include "engine/graphics/JpegInputStream.h"
 
 #include <cstdint>
@@ -44,6 +45,17 @@ bool HaveProgram(const char* name);
 // libjpeg-turbo with the fast integer transform (or the accurate one) and
 // plain replication of chroma: the decoder's own arithmetic. Empty on error.
 JpegPicture PeerDecode(const Bytes& jpeg, bool fastTransform);
+
+// Decoders made while it lives use the SIMD forms (where the machine has
+// them) or the scalar ones; afterwards the SIMD forms again.
+class ScopedJpegSimd
+{
+public:
+    explicit ScopedJpegSimd(bool simd) { CJpegDecoder::SetSimdEnabled(simd); }
+    ~ScopedJpegSimd() { CJpegDecoder::SetSimdEnabled(true); }
+    ScopedJpegSimd(const ScopedJpegSimd&) = delete;
+    ScopedJpegSimd& operator=(const ScopedJpegSimd&) = delete;
+};
 
 // Serves bytes in pieces of at most chunk bytes; can fail its reads.
 class JpegTestStream : public CJpegInputStream
