@@ -620,12 +620,10 @@ void CJpegDecoder::_SetUpFrame()
     m_mcuRow = 0;
 }
 
-void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table)
+// A DC table's symbol is the size of a difference, an AC table's a run and
+// a size.
+void CJpegDecoder::_BuildLookup(JpegHuffmanTable& table, bool ac)
 {
-    // Slots 0-3 hold DC tables, whose symbol is the size of a difference;
-    // slots 4-7 AC tables, whose symbol is a run and a size.
-    const bool ac = &table != m_huffman[0] && &table != m_huffman[1] && &table != m_huffman[2] &&
-                    &table != m_huffman[3];
     std::memset(table.lookup, 0, sizeof(table.lookup));
     int32_t code = 0;
     int32_t index = 0;
@@ -675,10 +673,11 @@ void CJpegDecoder::_SetUpScan()
         if (m_spectralEnd > 0 && (component.acTable > 7 || !m_huffman[component.acTable]))
             _Throw(JpegErrorNoHuffmanTable);
     }
-    for (JpegHuffmanTable* table : m_huffman)
+    // Slots 0-3 hold the DC tables, 4-7 the AC tables.
+    for (int32_t slot = 0; slot < 8; ++slot)
     {
-        if (table)
-            _BuildLookup(*table);
+        if (m_huffman[slot])
+            _BuildLookup(*m_huffman[slot], slot >= 4);
     }
     for (Component& component : m_components)
         component.dcPredictor = 0;
@@ -1197,8 +1196,10 @@ void CJpegDecoder::_ConvertLine(uint8_t* out, bool bgr)
     const uint8_t* cr = m_components[2].plane + chromaLine * m_components[2].planeStride;
     const bool pairs = m_scanType == 2 || m_scanType == 4;
     int32_t done = 0;
-    if (m_useSimd)
-        done = bgr ? JpegYccToBgrSimd(y, cb, cr, m_width, pairs, out) : JpegYccToRgbxSimd(y, cb, cr, m_width, pairs, out);
+    if (m_useSimd && bgr)
+        done = JpegYccToBgrSimd(y, cb, cr, m_width, pairs, out);
+    else if (m_useSimd)
+        done = JpegYccToRgbxSimd(y, cb, cr, m_width, pairs, out);
     const ColourTables tables{m_crToRed, m_cbToBlue, m_cbToGreen, m_crToGreen, m_clamp};
     if (pairs)
     {

@@ -152,7 +152,7 @@ private:
     // Set-up.
     void _SetUpFrame();
     void _SetUpScan();
-    void _BuildLookup(JpegHuffmanTable& table);
+    void _BuildLookup(JpegHuffmanTable& table, bool ac);
 
     // Entropy decoding.
     int32_t _DecodeSymbol(BitState& bits, int32_t entry, const JpegHuffmanTable& table);

@@ -244,7 +244,8 @@ TEST_P(JpegFrontEndRows, HoldTheDecodersLines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, JpegFrontEndRows, ::testing::Combine(::testing::ValuesIn(RowCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Streams, JpegFrontEndRows,
+                         ::testing::Combine(::testing::ValuesIn(RowCases), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<RowCase, bool>>& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Simd" : "Scalar");
