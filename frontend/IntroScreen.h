@@ -1,14 +1,15 @@
 #pragma once
 
-// Stand-in until the front end is built: the calls the application
-// manager makes, doing nothing.
+// Stand-in until the intro story is built: the calls the application
+// manager makes; its first Update moves on to the world map, as the story
+// does at its end.
 class CIntroScreen
 {
 public:
     void Enter() {}
     void Leave() {}
     void StopMusic() {}
-    void Update() {}
+    void Update();
     void Render();
     void OnKeyDown(int) {}
     void OnKeyUp(int) {}
