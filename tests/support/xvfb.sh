@@ -133,3 +133,67 @@ e2e_wait_screen() {
   done
   return 1
 }
+
+# e2e_export PACK SPRITE FILE: the sprite's first frame as the game decodes
+# it, as a PNG file.
+e2e_export() {
+  "$CRESTWING_TOOLS/pack_inspect" "$1" export "$2" 0 "$3" > /dev/null
+}
+
+# e2e_region_difference SHOT X Y W H PICTURE PX PY: the mean absolute
+# difference (0 to 1) between the W x H region of the screenshot at (X, Y)
+# and that of the picture at (PX, PY), the picture laid on black.
+e2e_region_difference() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 picture=$6 px=$7 py=$8
+  convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage "$E2E_TMP/region-shown.png"
+  convert "$picture" -crop "${w}x${h}+${px}+${py}" +repage -background black -alpha remove "$E2E_TMP/region-wanted.png"
+  (compare -metric MAE "$E2E_TMP/region-shown.png" "$E2E_TMP/region-wanted.png" null: 2>&1 || true) |
+    sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# e2e_below NUMBER LIMIT: true for a number below the limit.
+e2e_below() {
+  awk -v d="$1" -v l="$2" 'BEGIN { exit !(d != "" && d < l) }'
+}
+
+# e2e_near "R G B" "R G B" [TOLERANCE]: two colours alike channel by channel.
+e2e_near() {
+  local tolerance=${3:-8} a b
+  read -r -a a <<< "$1"
+  read -r -a b <<< "$2"
+  local i
+  for i in 0 1 2; do
+    [ $(( a[i] > b[i] ? a[i] - b[i] : b[i] - a[i] )) -le "$tolerance" ] || return 1
+  done
+}
+
+# e2e_click ID X Y: the pointer to (X, Y) in the window, the left button
+# held for a moment, as the game must see it held.
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  xdotool mousedown 1
+  sleep 0.15
+  xdotool mouseup 1
+}
+
+# e2e_main_menu_shows PACK SHOT [SELECTED]: the main menu's button pictures
+# stand at their places, each but the selected one (its index; it pulses)
+# as the pack has it, inside its outline.  The buttons are compared side by
+# side in one strip, so a check takes two runs of the picture tools.
+e2e_main_menu_shows() {
+  local pack=$1 shot=$2 selected=${3:--1} i=0 name x y
+  local wanted="$E2E_TMP/menu-buttons-$selected.png" shown="$E2E_TMP/menu-buttons-shown.png"
+  local crops=() parts=()
+  for name in New MenuLoadGame Options Help Topscores Exit Credits; do
+    if [ "$i" != "$selected" ]; then
+      if [ "$i" = 6 ]; then x=0; y=550; else x=300; y=$((200 + 45 * i)); fi
+      crops+=( \( -clone 0 -crop "177x35+$((x + 4))+$((y + 4))" +repage \) )
+      [ -f "$E2E_TMP/button-$name.png" ] || e2e_export "$pack" "$name" "$E2E_TMP/button-$name.png" || return 1
+      parts+=( \( "$E2E_TMP/button-$name.png" -crop 177x35+4+4 +repage \) )
+    fi
+    i=$((i + 1))
+  done
+  [ -f "$wanted" ] || convert "${parts[@]}" -append -background black -alpha remove "$wanted" || return 1
+  convert "$shot" "${crops[@]}" -delete 0 -append "$shown" || return 1
+  e2e_below "$( (compare -metric MAE "$shown" "$wanted" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')" 0.01
+}
