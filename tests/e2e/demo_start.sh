@@ -17,15 +17,7 @@ e2e_start_game "$game"
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
 xdotool windowfocus --sync "$id"
 log="$game/GameLog.txt"
-sprite="KSVISpritePack:: Loading Texture from Pack: 'MenuStarGate'"
-# A held key cuts each splash short once its 2-second wait is over.
-for i in $(seq 1 60); do
-  grep -qF "$sprite" "$log" 2>/dev/null && break
-  kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended during the start"
-  e2e_hold space
-  sleep 0.3
-done
-grep -qF "$sprite" "$log" || e2e_fail "the main menu did not load its pictures"
+e2e_pass_splashes "$log"
 
 # The main menu's buttons as the pack has them, at their places (the first
 # one, selected, pulses), over the star gate and the turning background.

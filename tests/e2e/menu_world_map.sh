@@ -55,14 +55,7 @@ start_to_menu() {
   e2e_start_game "$game"
   id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
   xdotool windowfocus --sync "$id"
-  # A held key cuts each splash short once its 2-second wait is over.
-  local i
-  for i in $(seq 1 60); do
-    grep -qF "Loading Texture from Pack: 'MenuStarGate'" "$log" 2>/dev/null && break
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended during the start"
-    e2e_hold space
-    sleep 0.3
-  done
+  e2e_pass_splashes "$log"
   e2e_wait_screen "$id" "$E2E_TMP/menu.png" 30 menu_shows || e2e_fail "the main menu's buttons are not at their places"
 }
 
