@@ -49,6 +49,68 @@ PackSprite LogoSprite()
     sprite.frames.push_back(frame);
     return sprite;
 }
+struct FrontEndPicture
+{
+    const char* name;
+    int32_t width;
+    int32_t height;
+    int32_t frames;
+    int32_t anchorX;
+    int32_t anchorY;
+};
+
+// The main menu's and the world map's pictures at their sizes in the game's
+// pack, the large ones smaller (a picture's place is what tests look at),
+// with the anchors the map draws its sprites by.
+const FrontEndPicture FrontEndPictures[] = {
+    {"GenericButton", 158, 27, 1, 0, 0},
+    {"GenericButton_h", 158, 27, 1, 0, 0},
+    {"New", 185, 43, 1, 0, 0},
+    {"New_h", 185, 43, 1, 0, 0},
+    {"MenuLoadGame", 185, 43, 1, 0, 0},
+    {"MenuLoadGame_h", 185, 43, 1, 0, 0},
+    {"Options", 185, 43, 1, 0, 0},
+    {"Options_h", 185, 43, 1, 0, 0},
+    {"Help", 185, 43, 1, 0, 0},
+    {"Help_h", 185, 43, 1, 0, 0},
+    {"Topscores", 185, 43, 1, 0, 0},
+    {"Topscores_h", 185, 43, 1, 0, 0},
+    {"Exit", 185, 43, 1, 0, 0},
+    {"Exit_h", 185, 43, 1, 0, 0},
+    {"Credits", 185, 43, 1, 0, 0},
+    {"Credits_h", 185, 43, 1, 0, 0},
+    {"MenuDialogGeneric", 64, 64, 1, 0, 0},
+    {"PromptBackground", 80, 23, 1, 0, 0},
+    {"MenuCheckBox", 32, 16, 1, 0, 0},
+    {"MousePointer", 32, 32, 1, 0, 0},
+    {"SBackTileable", 24, 24, 1, 0, 0},
+    {"MenuStarGate", 16, 12, 1, 0, 0},
+    {"WorldMap", 16, 12, 1, 0, 0},
+    {"WorldMapDot", 16, 16, 1, -8, -8},
+    {"WorldMapArrow", 24, 24, 1, -29, 0},
+    {"World3", 32, 32, 1, -16, -16},
+    {"WrlMapStrip", 36, 8, 1, 0, 0},
+    {"WrlMapTree", 8, 12, 8, -4, -12},
+};
+
+// Each frame a plain plate of its own shade.
+PackSprite FrontEndSprite(const FrontEndPicture& p)
+{
+    PackSprite sprite;
+    sprite.name = p.name;
+    sprite.frameRate = p.frames > 1 ? 8 : 0;
+    sprite.loop = p.frames > 1;
+    for (int32_t i = 0; i < p.frames; ++i)
+    {
+        PackFrame frame;
+        const uint32_t shade = 0xFF204060u + static_cast<uint32_t>(i) * 0x101010u;
+        frame.texture = MakeTextureRecord(p.name, PackPicture(p.width, p.height, shade), PackEncoding::Raw24, true);
+        frame.anchorX = p.anchorX;
+        frame.anchorY = p.anchorY;
+        sprite.frames.push_back(frame);
+    }
+    return sprite;
+}
 } // namespace
 
 void AddStartUpSprites(CSpritePackWriter& writer)
@@ -59,6 +121,8 @@ void AddStartUpSprites(CSpritePackWriter& writer)
     writer.Add(FontSprite(CSmallBlueScreenFont::SpriteName, CSmallBlueScreenFont::Glyphs(), 0x80C0FF));
     writer.Add(FontSprite(CFontImpact::SpriteName, CFontImpact::Glyphs(), 0xFFFFA0));
     writer.Add(FontSprite(CFullInfoFont::SpriteName, CFullInfoFont::Glyphs(), 0xA0FFA0));
+    for (const FrontEndPicture& picture : FrontEndPictures)
+        writer.Add(FrontEndSprite(picture));
 }
 
 bool WriteStartUpSpritePack(const std::string& path)

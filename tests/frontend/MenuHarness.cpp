@@ -2,7 +2,6 @@
 
 #include "engine/graphics/SpriteFrame.h"
 #include "frontend/MenuDialog.h"
-#include "tools/SpritePackWriter.h"
 #include "tools/TestDataSprites.h"
 
 #include <gtest/gtest.h>
@@ -11,54 +10,6 @@
 
 namespace
 {
-struct Picture
-{
-    const char* name;
-    int width;
-    int height;
-    int frames;
-    int anchorX;
-    int anchorY;
-};
-
-// Every picture the main menu, its dialogs and the world map load, at the
-// sizes the game's pack has them (the large ones smaller: only where they
-// are drawn matters here), with the anchors the map's sprites are drawn by.
-const Picture Pictures[] = {
-    {"GenericButton", 158, 27, 1, 0, 0},  {"GenericButton_h", 158, 27, 1, 0, 0},
-    {"New", 185, 43, 1, 0, 0},            {"New_h", 185, 43, 1, 0, 0},
-    {"MenuLoadGame", 185, 43, 1, 0, 0},   {"MenuLoadGame_h", 185, 43, 1, 0, 0},
-    {"Options", 185, 43, 1, 0, 0},        {"Options_h", 185, 43, 1, 0, 0},
-    {"Help", 185, 43, 1, 0, 0},           {"Help_h", 185, 43, 1, 0, 0},
-    {"Topscores", 185, 43, 1, 0, 0},      {"Topscores_h", 185, 43, 1, 0, 0},
-    {"Exit", 185, 43, 1, 0, 0},           {"Exit_h", 185, 43, 1, 0, 0},
-    {"Credits", 185, 43, 1, 0, 0},        {"Credits_h", 185, 43, 1, 0, 0},
-    {"MenuDialogGeneric", 64, 64, 1, 0, 0}, {"PromptBackground", 80, 23, 1, 0, 0},
-    {"MenuCheckBox", 32, 16, 1, 0, 0},    {"MousePointer", 32, 32, 1, 0, 0},
-    {"SBackTileable", 24, 24, 1, 0, 0},   {"MenuStarGate", 16, 12, 1, 0, 0},
-    {"WorldMap", 16, 12, 1, 0, 0},        {"WorldMapDot", 16, 16, 1, -8, -8},
-    {"WorldMapArrow", 24, 24, 1, -29, 0}, {"World3", 32, 32, 1, -16, -16},
-    {"WrlMapStrip", 36, 8, 1, 0, 0},      {"WrlMapTree", 8, 12, 8, -4, -12},
-};
-
-PackSprite MakeSprite(const Picture& p)
-{
-    PackSprite sprite;
-    sprite.name = p.name;
-    sprite.frameRate = p.frames > 1 ? 8 : 0;
-    sprite.loop = p.frames > 1;
-    for (int i = 0; i < p.frames; ++i)
-    {
-        PackFrame frame;
-        frame.texture = MakeTextureRecord(p.name, PackPicture(p.width, p.height, 0xFF204060u + i), PackEncoding::Raw24,
-                                          true);
-        frame.anchorX = p.anchorX;
-        frame.anchorY = p.anchorY;
-        sprite.frames.push_back(frame);
-    }
-    return sprite;
-}
-
 const CMenuDialog* g_soundDialog[64];
 bool g_soundPress[64];
 size_t g_soundCount = 0;
@@ -84,12 +35,8 @@ MenuHarness::MenuHarness(bool graphics, bool enterMenu)
     }
     ::setenv("XDG_DATA_HOME", m_folder.File("home").c_str(), 1);
 
-    CSpritePackWriter writer;
-    AddStartUpSprites(writer);
-    for (const Picture& p : Pictures)
-        writer.Add(MakeSprite(p));
     const std::string pack = m_folder.File("2DArt.kvt");
-    EXPECT_TRUE(writer.Write(pack));
+    EXPECT_TRUE(WriteStartUpSpritePack(pack));
 
     // The framework's shared state as the game starts it.
     CMenuDialog::s_keyGuard = 0;

@@ -37,8 +37,8 @@ class CSpriteFrame;
 class CMenuDialog;
 class CKSVAudioBuffer;
 
-// The game's application manager on a small sprite pack holding every
-// picture the menus load, its screens drawing through a recording device
+// The game's application manager on the test Data folder's sprite pack
+// (every picture the menus load, tools/TestDataSprites), its screens drawing through a recording device
 // (the scene itself on an offscreen window, so that drawing begins), a
 // bare keyboard whose held keys the test sets, the frame time in the test's
 // hands and every click sound recorded.  Settings go to a temporary folder.

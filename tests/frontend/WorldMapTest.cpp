@@ -71,14 +71,15 @@ TEST_F(WorldMap, DotsShowTheLevelsDoneTheCurrentOneAndThoseAhead)
         harness.Step(1, 0.0);
         auto dots = harness.DrawsOf(Screen().m_dot);
         ASSERT_EQ(dots.size(), 23u) << index;
+        const CSpriteFrame& dot = *Screen().m_dot.m_pFirstFrame;
         const bool named = index >= 0 && index <= 22;
         for (int i = 0; i < 23; ++i)
         {
             const uint32_t wanted = !named || i > index ? ahead : i == index ? current : done;
             EXPECT_EQ(dots[i].colour, wanted) << "level " << index << " dot " << i;
-            // Drawn by the dot's anchor, (-8, -8) here.
-            EXPECT_EQ(dots[i].translation.x, static_cast<float>(CWorldMapScreen::Dots[i][0] - 8));
-            EXPECT_EQ(dots[i].translation.y, static_cast<float>(CWorldMapScreen::Dots[i][1] - 8));
+            // Drawn by the dot's anchor.
+            EXPECT_EQ(dots[i].translation.x, static_cast<float>(CWorldMapScreen::Dots[i][0] + dot.m_anchorX));
+            EXPECT_EQ(dots[i].translation.y, static_cast<float>(CWorldMapScreen::Dots[i][1] + dot.m_anchorY));
         }
         EXPECT_EQ(harness.DrawsOf(Screen().m_arrow).size(), named ? 1u : 0u) << index;
     }
@@ -94,9 +95,10 @@ TEST_F(WorldMap, TheArrowBlinksFromRedToWhiteOverTheCurrentDot)
     ASSERT_EQ(arrow.size(), 1u);
     const uint32_t a = static_cast<uint32_t>(std::fabs(std::sin(1.0f)) * 255.0f); // 214
     EXPECT_EQ(arrow[0].colour, 0xFFFF0000u | a << 8 | a);
-    // At (dot x + 17, dot y - 33), by the arrow's anchor (-29, 0).
-    EXPECT_EQ(arrow[0].translation.x, static_cast<float>(386 + 17 - 29));
-    EXPECT_EQ(arrow[0].translation.y, static_cast<float>(380 - 33));
+    // At (dot x + 17, dot y - 33), by the arrow's anchor.
+    const CSpriteFrame& sprite = *Screen().m_arrow.m_pFirstFrame;
+    EXPECT_EQ(arrow[0].translation.x, static_cast<float>(386 + 17 + sprite.m_anchorX));
+    EXPECT_EQ(arrow[0].translation.y, static_cast<float>(380 - 33 + sprite.m_anchorY));
 }
 
 TEST_F(WorldMap, TheGlobeTreesAndStripStandInTheirPlaces)
@@ -104,29 +106,36 @@ TEST_F(WorldMap, TheGlobeTreesAndStripStandInTheirPlaces)
     EXPECT_EQ(Screen().m_secondTree.m_frameIndex, 4);
     EXPECT_EQ(Screen().m_secondTree.m_pCurrentFrame, Screen().m_tree.GetFrame(4));
     EXPECT_EQ(Screen().m_firstTree.m_pCurrentFrame, Screen().m_tree.GetFrame(0));
-    harness.Step(1, 1000.0); // bob phase 1.0
-    auto globe = harness.DrawsOf(Screen().m_globe);
-    ASSERT_EQ(globe.size(), 1u);
-    EXPECT_EQ(globe[0].translation.x, 602.0f - 16);
-    EXPECT_EQ(globe[0].translation.y, 125.0f - 16);
-    EXPECT_FLOAT_EQ(globe[0].angle, std::sin(0.2f) * 0.1f);
+    harness.Step(1, 0.0);
+    // The map first, under everything.
+    ASSERT_FALSE(harness.Draws().empty());
+    EXPECT_EQ(harness.Draws()[0].texture, Screen().m_map.m_pFirstTile->m_pTexture);
     auto strip = harness.DrawsOf(Screen().m_strip);
     ASSERT_EQ(strip.size(), 1u);
     EXPECT_EQ(strip[0].translation.x, 429.0f);
     EXPECT_EQ(strip[0].translation.y, 1.0f);
-    // The map first, under everything.
-    ASSERT_FALSE(harness.Draws().empty());
-    EXPECT_EQ(harness.Draws()[0].texture, Screen().m_map.m_pFirstTile->m_pTexture);
-    // The second tree turned and shrunk about its anchor (-4, -12).
-    bool turnedTree = false;
-    for (const auto& draw : harness.Draws())
-        if (draw.hasScaling && draw.scaling.x == 0.6f && draw.angle == -0.31415927f)
-        {
-            turnedTree = true;
-            EXPECT_EQ(draw.translation.x, static_cast<float>(static_cast<int>(210.0f - 4 * 0.6f)));
-            EXPECT_EQ(draw.translation.y, static_cast<float>(static_cast<int>(170.0f - 12 * 0.6f)));
-        }
-    EXPECT_TRUE(turnedTree);
+    auto firstTree = harness.DrawsOf(Screen().m_tree);
+    ASSERT_EQ(firstTree.size(), 1u);
+    EXPECT_EQ(firstTree[0].translation.x, static_cast<float>(165 + Screen().m_tree.m_pFirstFrame->m_anchorX));
+    // The second tree, four frames ahead, turned and shrunk about its anchor.
+    const CSpriteFrame& tree = *Screen().m_tree.GetFrame(4);
+    auto secondTree = harness.DrawsOf(&tree);
+    ASSERT_EQ(secondTree.size(), 1u);
+    EXPECT_EQ(secondTree[0].angle, -0.31415927f);
+    EXPECT_EQ(secondTree[0].scaling.x, 0.6f);
+    EXPECT_EQ(secondTree[0].scaling.y, 0.6f);
+    EXPECT_EQ(secondTree[0].translation.x, static_cast<float>(static_cast<int>(210.0f + tree.m_anchorX * 0.6f)));
+    EXPECT_EQ(secondTree[0].translation.y, static_cast<float>(static_cast<int>(170.0f + tree.m_anchorY * 0.6f)));
+
+    // The globe rocks by sin(bob x 0.2) x 0.1 about its anchor.
+    harness.ClearDraws();
+    harness.Step(1, 1000.0); // bob phase 1.0
+    auto globe = harness.DrawsOf(Screen().m_globe);
+    ASSERT_EQ(globe.size(), 1u);
+    const CSpriteFrame& world = *Screen().m_globe.m_pFirstFrame;
+    EXPECT_EQ(globe[0].translation.x, static_cast<float>(602 + world.m_anchorX));
+    EXPECT_EQ(globe[0].translation.y, static_cast<float>(125 + world.m_anchorY));
+    EXPECT_FLOAT_EQ(globe[0].angle, std::sin(0.2f) * 0.1f);
 }
 
 TEST_F(WorldMap, AClickCloseToTheCurrentDotStartsItsLevel)
