@@ -1,5 +1,11 @@
 #include "tools/DemoDataBuilder.h"
 
+#include "engine/app/GameTrace.h"
+#include "engine/app/VexorApplicationManager.h"
+#include "engine/io/KSVISpritePack.h"
+#include "tools/LevelSourceReader.h"
+#include "tools/LevelWriter.h"
+
 #include "tools/DemoManifest.h"
 #include "tools/DemoPictures.h"
 #include "tools/DemoSounds.h"
@@ -10,7 +16,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <dirent.h>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 
@@ -77,7 +85,7 @@ bool CDemoDataBuilder::_Fail(const std::string& message)
 
 bool CDemoDataBuilder::Build(const CDemoManifest& manifest, const std::string& folder)
 {
-    m_sprites = m_frames = m_sounds = m_packBytes = m_libraryBytes = 0;
+    m_sprites = m_frames = m_sounds = m_packBytes = m_libraryBytes = m_levels = 0;
     std::string data = DemoDataFolder(folder);
     if (!MakeFolder(folder) || !MakeFolder(data))
         return _Fail("cannot make the folder " + data);
@@ -188,7 +196,55 @@ bool CDemoDataBuilder::Build(const CDemoManifest& manifest, const std::string& f
         return _Fail("cannot write " + data + "/CrestwingSFX.kap");
     m_libraryBytes = libraryBytes.size();
 
-    // Levels: Data/Levels/Level0.KVL ... Level21.KVL belong here, built from
-    // the tiles and backgrounds above, once a writer of level files exists.
-    return true;
+    return m_levelSources.empty() || _BuildLevels(data);
+}
+
+bool CDemoDataBuilder::_BuildLevels(const std::string& data)
+{
+    std::set<std::string> wanted;
+    for (int i = 0; CVexorApplicationManager::LevelFileName(i); ++i)
+    {
+        std::string path = CVexorApplicationManager::LevelFileName(i);
+        std::string name = path.substr(path.find_last_of('\\') + 1);
+        wanted.insert(name.substr(0, name.rfind('.')));
+    }
+    std::set<std::string> found;
+    if (DIR* folder = ::opendir(m_levelSources.c_str()))
+    {
+        while (const dirent* entry = ::readdir(folder))
+        {
+            std::string file = entry->d_name;
+            if (file.size() > 4 && file.compare(file.size() - 4, 4, ".txt") == 0)
+                found.insert(file.substr(0, file.size() - 4));
+        }
+        ::closedir(folder);
+    }
+    for (const std::string& name : wanted)
+        if (!found.count(name))
+            return _Fail("no level source " + m_levelSources + "/" + name + ".txt");
+    for (const std::string& name : found)
+        if (!wanted.count(name))
+            return _Fail("the level source " + m_levelSources + "/" + name + ".txt names no level of the game");
+    if (!MakeFolder(data + "/Levels"))
+        return _Fail("cannot make " + data + "/Levels");
+    KSVISpritePack pack(false);
+    if (!pack.Open((data + "/2DArt.kvt").c_str(), "rb"))
+        return _Fail("cannot read back " + data + "/2DArt.kvt");
+    // The pack reader logs every sprite it reads: not for the build's output.
+    SetDebugOutputHook([](const char*) {});
+    CLevelSourceReader reader(&pack);
+    std::string error;
+    for (const std::string& name : wanted)
+    {
+        LevelFileContents level;
+        if (!reader.ReadFile(m_levelSources + "/" + name + ".txt", level))
+            error = reader.Error();
+        else if (!CLevelWriter::Write(data + "/Levels/" + name + ".KVL", level))
+            error = "cannot write " + data + "/Levels/" + name + ".KVL";
+        if (!error.empty())
+            break;
+        ++m_levels;
+    }
+    SetDebugOutputHook(nullptr);
+    return error.empty() || _Fail(error);
 }

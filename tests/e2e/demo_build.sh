@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demo-data builder as the build runs it: a second run writes the same
-# bytes as the build's own Data folder (nothing in it depends on the time or
-# the machine), and the game's pack reader, through the pack inspector,
-# lists every sprite of the manifest.
+# bytes as the build's own Data folder, the 23 levels included (nothing in
+# it depends on the time or the machine), and the game's pack reader,
+# through the pack inspector, lists every sprite of the manifest.
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
 data="$CRESTWING_BUILD_DIR/game/Data"
@@ -15,7 +15,11 @@ trap 'rm -rf "$work"' EXIT
 for file in 2DArt.kvt CrestwingSFX.kap Ferrul.jpg; do
   cmp -s "$data/$file" "$work/Data/$file" || fail "$file differs from the build's"
 done
-[ "$(ls "$work/Data" | wc -l)" = "3" ] || fail "the builder wrote other files: $(ls "$work/Data")"
+[ "$(ls "$work/Data" | wc -l)" = "4" ] || fail "the builder wrote other files: $(ls "$work/Data")"
+[ "$(ls "$work/Data/Levels" | wc -l)" = "23" ] || fail "the builder wrote other levels: $(ls "$work/Data/Levels")"
+for level in "$work"/Data/Levels/*; do
+  cmp -s "$level" "$data/Levels/$(basename "$level")" || fail "$(basename "$level") differs from the build's"
+done
 
 rows=$(grep -cP '^(sprite|huge)\t' "$manifest")
 listing=$("$CRESTWING_TOOLS/pack_inspect" "$data/2DArt.kvt")
