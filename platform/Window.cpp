@@ -155,6 +155,15 @@ void Window::GetCursorPosition(int& x, int& y) const
     y = globalY - top;
 }
 
+void Window::WarpCursor(int x, int y)
+{
+    if (!m_window)
+        return;
+    // SDL takes the warped position as the last one it knows, so the motion
+    // event the jump brings carries no relative motion.
+    SDL_WarpMouseInWindow(Sdl(m_window), x, y);
+}
+
 void Window::_Collect()
 {
     SDL_PumpEvents();

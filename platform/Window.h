@@ -47,6 +47,9 @@ public:
     void GetClientSize(int& width, int& height) const;
     // The system cursor relative to the client area's top-left.
     void GetCursorPosition(int& x, int& y) const;
+    // Moves the system cursor there.  The jump is no motion of the mouse:
+    // the next read of the mouse's motion does not contain it.
+    void WarpCursor(int x, int y);
 
     // Drains every queued input event to the raw input handler (so input
     // never waits behind window messages), then hands out at most one

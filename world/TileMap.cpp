@@ -5,6 +5,7 @@
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/io/GameFile.h"
 #include "engine/io/KSVISpritePack.h"
+#include "world/WorldObject.h"
 
 #include <algorithm>
 
@@ -32,16 +33,6 @@ int64_t BytesLeft(CGameFile& file)
 size_t CellIndex(int32_t column, int32_t row, int32_t width)
 {
     return static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
-}
-
-// trunc(value) when it fits an int32; false for a value that doesn't (no
-// cell of any layer lies that far).
-bool TruncateToInt(float value, int32_t& out)
-{
-    if (!(value > -2147483648.0f && value < 2147483648.0f))
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
 }
 } // namespace
 
@@ -241,9 +232,10 @@ void CTileMap::RenderFarLayer()
                      static_cast<float>(m_height * TileSize - ScreenHeight);
     const float fx = static_cast<float>(m_cameraX) * kx;
     const float fy = static_cast<float>(m_cameraY) * ky;
+    // A position without an int32 lies beyond every cell of any layer.
     int32_t c0 = 0, r0 = 0, x = 0, y = 0;
-    if (!TruncateToInt(fx / static_cast<float>(TileSize), c0) || !TruncateToInt(fy / static_cast<float>(TileSize), r0) ||
-        !TruncateToInt(fx, x) || !TruncateToInt(fy, y))
+    if (!TruncateToInt32(fx / static_cast<float>(TileSize), c0) ||
+        !TruncateToInt32(fy / static_cast<float>(TileSize), r0) || !TruncateToInt32(fx, x) || !TruncateToInt32(fy, y))
         return;
     _RenderLayer(m_farLayer, m_farWidth, m_farHeight, c0, r0, x % TileSize, y % TileSize);
 }

@@ -2,7 +2,7 @@
 // its file section read from a small tile pack and written back.
 
 #include "engine/io/KSVISpritePack.h"
-#include "tests/support/lib/ScratchGameFile.h"
+#include "tools/ScratchGameFile.h"
 #include "tests/support/lib/SpriteFixtures.h"
 #include "tests/support/lib/TempFolder.h"
 #include "tools/LevelWriter.h"

@@ -1,4 +1,4 @@
-#include "tests/support/lib/ScratchGameFile.h"
+#include "tools/ScratchGameFile.h"
 
 #include <cstdio>
 

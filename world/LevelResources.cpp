@@ -1,0 +1,30 @@
+#include "world/LevelResources.h"
+
+#include "world/ParticleEmitter.h"
+
+namespace
+{
+// Each class adds its row when it is built.  The classes of every theme
+// load in this order: the player ship, items, hatch, hole, mines, personal
+// mines, Goliath, Archanoid, rockets and packs, explosions, debris,
+// splinters, and last the shared particle sprite.
+const std::vector<ClassResources> EveryTheme = {
+    {"CParticleEmitter", &CParticleEmitter::LoadSprites, nullptr, &CParticleEmitter::ReleaseResources},
+};
+const std::vector<ClassResources> Egyptian = {};
+const std::vector<ClassResources> Space = {};
+const std::vector<ClassResources> Underground = {};
+const std::vector<ClassResources> None = {};
+} // namespace
+
+const std::vector<ClassResources>& ClassResourcesOf(int32_t themeGroup)
+{
+    switch (themeGroup)
+    {
+    case AllThemes: return EveryTheme;
+    case 0: return Egyptian;
+    case 1: return Space;
+    case 2: return Underground;
+    default: return None;
+    }
+}
