@@ -212,3 +212,26 @@ e2e_pass_splashes() {
   done
   grep -qF "$menu" "$log" || e2e_fail "the main menu did not load its pictures"
 }
+
+# e2e_enter_level ID LOG [SECONDS]: walks from the game's start into its
+# first level as a player does: past the splashes to the main menu, Enter on
+# New, Enter on the difficulty, a left click clear of every button past the
+# intro, Enter on the world map's Continue; each step again until the log
+# LOG shows the level being loaded.  False when the game ends or SECONDS
+# pass first.  What the level shows then is the caller's to wait for.
+e2e_enter_level() {
+  local id=$1 log=$2 seconds=${3:-90} until
+  xdotool windowfocus --sync "$id" 2> /dev/null || true
+  e2e_pass_splashes "$log"
+  until=$(($(date +%s) + seconds))
+  while [ "$(date +%s)" -lt "$until" ]; do
+    grep -qF "Loading Level" "$log" 2> /dev/null && return 0
+    kill -0 "$GAME_PID" 2> /dev/null || return 1
+    e2e_hold Return
+    sleep 0.4
+    grep -qF "Loading Level" "$log" 2> /dev/null && return 0
+    e2e_click "$id" 507 390 2> /dev/null || true
+    sleep 0.3
+  done
+  grep -qF "Loading Level" "$log" 2> /dev/null
+}
