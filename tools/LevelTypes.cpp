@@ -1,5 +1,7 @@
 #include "tools/LevelTypes.h"
 
+#include "world/WorldObjectFactory.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,74 +41,80 @@ const std::vector<LevelFieldSpec> FlierFields = {{"patrol", K::Waypoints, 0.0f}}
 
 constexpr int32_t S = OwnerSide;
 
-// The rows of the world-object table; a row whose class fields the tools
-// do not know yet says so (false), and later classes fill them in.
+// The rows of the world-object table, their class names the factory's; a
+// row whose class fields the tools do not know yet says so (false), and
+// later classes fill them in.
 const std::vector<LevelTypeInfo>& Table()
 {
-    static const std::vector<LevelTypeInfo> table = {
-        {0, "PlayerShip", 0, 0, 250, true, NoFields},
-        {1, "EgyptianPhotonTurret", 0, 1, 12, true, NoFields},
-        {2, "EgyptianGate", 0, 2, -1, true, GateFields},
-        {3, "EgyptianGateButton", 0, 1, -1, true, NoFields},
-        {4, "EgyptianHummer", 0, 2, -1, true, CrusherFields},
-        {5, "Item", 0, 2, -1, true, ItemFields},
-        {6, "EgyptianSwinger", 0, 2, -1, true, SwingerFields},
-        {7, "EgyptianRocketLauncher", 0, 1, 12, true, NoFields},
-        {8, "EgyptianFlamer", 0, 1, 12, false, NoFields},
-        {9, "StaticMine", 0, 1, 10, true, NoFields},
-        {10, "FollowerMine", 0, 1, 10, true, NoFields},
-        {11, "ExploderMine", 0, 1, 10, true, NoFields},
-        {12, "EgyptianScanner", 0, 1, 8, true, FlierFields},
-        {13, "EgyptianOrbiter", 0, 1, 15, true, FlierFields},
-        {14, "InfoBarTriggerObject", 2, 2, -1, true, TriggerFields},
-        {15, "EgyptianFighter", 0, 1, 22, true, FlierFields},
-        {16, "EgyptianJumper", 0, 1, 25, false, NoFields},
-        {17, "Goliath", 0, 1, 30, false, NoFields},
-        {18, "Archanoid", 0, 1, 22, false, NoFields},
-        {19, "VortexHole", 0, 2, -1, true, HoleFields},
-        {20, "VortexHatch", 0, 2, -1, true, NoFields},
-        {21, "EgyptianMonster", 0, 1, 1500, false, NoFields},
-        {22, "EgyptianMonsterNet", 0, 2, -1, true, NoFields},
-        {23, "SpaceRotatingCannon", 0, 1, 100, true, NoFields},
-        {24, "SpaceRocketLauncher", 0, 1, 100, true, NoFields},
-        {25, "SpaceFlamer", 0, 1, 100, false, NoFields},
-        {26, "SpaceHummer", 0, 2, -1, true, CrusherFields},
-        {27, "SpaceGate", 0, 2, -1, true, GateFields},
-        {28, "SpaceGateButton", 0, 1, -1, true, NoFields},
-        {29, "SpaceSwinger", 0, 2, -1, true, SwingerFields},
-        {30, "SpaceFighter", 0, 1, 50, true, FlierFields},
-        {31, "SpaceScanner", 0, 1, 40, true, FlierFields},
-        {32, "SpaceOrbiter", 0, 1, 60, true, FlierFields},
-        {33, "SpaceMinesShip", 0, 1, 104, true, FlierFields},
-        {34, "SpaceSecurityLaser", 0, 1, 70, true, NoFields},
-        {35, "UndergroundHummer", 0, 2, -1, true, CrusherFields},
-        {36, "UndergroundSwinger", 0, 2, -1, true, SwingerFields},
-        {37, "UndergroundGate", 0, 2, -1, true, GateFields},
-        {38, "UndergroundGateButton", 0, 1, -1, true, NoFields},
-        {39, "UndergroundFlamer", 0, 1, 109, false, NoFields},
-        {40, "UndergroundRocketLauncher", 0, 1, 109, true, NoFields},
-        {41, "UndergroundFighter", 0, 1, 33, true, FlierFields},
-        {42, "UndergroundRotatingCannon", 0, 1, 109, true, NoFields},
-        {43, "UndergroundFireBallThrower", 0, 1, 49, true, NoFields},
-        {44, "UndergroundOrbiter", 0, 1, 73, true, FlierFields},
-        {45, "UndergroundScanner", 0, 1, 22, true, FlierFields},
-        {46, "UndergroundMonster", 0, 1, 2000, false, NoFields},
-        {47, "SpaceMonster", 0, 1, 3000, false, NoFields},
-        {48, "Rocket", 0, S, -1, true, NoFields},
-        {49, "HeatSeekingRocket", 0, S, -1, true, NoFields},
-        {50, "LaserGuidedRocket", 0, S, -1, true, NoFields},
-        {51, "HeatSeekingNukes", 0, S, -1, true, NoFields},
-        {52, "SmallExplosion", 2, 2, -1, true, NoFields},
-        {53, "MediumExplosion", 2, 2, -1, true, NoFields},
-        {54, "HeavyExplosion", 2, 2, -1, true, NoFields},
-        {55, "NukeExplosion", 2, 2, -1, true, NoFields},
-        {56, "Debris", 2, 2, -1, true, NoFields},
-        {58, "ScoreEarnedObject", 2, 2, -1, true, NoFields},
-        {59, "ItemRocketPack", 0, S, -1, false, NoFields},
-        {60, "ItemNukeBomb", 0, S, -1, true, NoFields},
-        {61, "ItemMinesPack", 0, S, -1, false, NoFields},
-        {62, "PersonalMines", 0, S, -1, true, NoFields},
-    };
+    static const std::vector<LevelTypeInfo> table = [] {
+        std::vector<LevelTypeInfo> rows = {
+            {0, nullptr, 0, 0, 250, true, NoFields}, // PlayerShip
+            {1, nullptr, 0, 1, 12, true, NoFields}, // EgyptianPhotonTurret
+            {2, nullptr, 0, 2, -1, true, GateFields}, // EgyptianGate
+            {3, nullptr, 0, 1, -1, true, NoFields}, // EgyptianGateButton
+            {4, nullptr, 0, 2, -1, true, CrusherFields}, // EgyptianHummer
+            {5, nullptr, 0, 2, -1, true, ItemFields}, // Item
+            {6, nullptr, 0, 2, -1, true, SwingerFields}, // EgyptianSwinger
+            {7, nullptr, 0, 1, 12, true, NoFields}, // EgyptianRocketLauncher
+            {8, nullptr, 0, 1, 12, false, NoFields}, // EgyptianFlamer
+            {9, nullptr, 0, 1, 10, true, NoFields}, // StaticMine
+            {10, nullptr, 0, 1, 10, true, NoFields}, // FollowerMine
+            {11, nullptr, 0, 1, 10, true, NoFields}, // ExploderMine
+            {12, nullptr, 0, 1, 8, true, FlierFields}, // EgyptianScanner
+            {13, nullptr, 0, 1, 15, true, FlierFields}, // EgyptianOrbiter
+            {14, nullptr, 2, 2, -1, true, TriggerFields}, // InfoBarTriggerObject
+            {15, nullptr, 0, 1, 22, true, FlierFields}, // EgyptianFighter
+            {16, nullptr, 0, 1, 25, false, NoFields}, // EgyptianJumper
+            {17, nullptr, 0, 1, 30, false, NoFields}, // Goliath
+            {18, nullptr, 0, 1, 22, false, NoFields}, // Archanoid
+            {19, nullptr, 0, 2, -1, true, HoleFields}, // VortexHole
+            {20, nullptr, 0, 2, -1, true, NoFields}, // VortexHatch
+            {21, nullptr, 0, 1, 1500, false, NoFields}, // EgyptianMonster
+            {22, nullptr, 0, 2, -1, true, NoFields}, // EgyptianMonsterNet
+            {23, nullptr, 0, 1, 100, true, NoFields}, // SpaceRotatingCannon
+            {24, nullptr, 0, 1, 100, true, NoFields}, // SpaceRocketLauncher
+            {25, nullptr, 0, 1, 100, false, NoFields}, // SpaceFlamer
+            {26, nullptr, 0, 2, -1, true, CrusherFields}, // SpaceHummer
+            {27, nullptr, 0, 2, -1, true, GateFields}, // SpaceGate
+            {28, nullptr, 0, 1, -1, true, NoFields}, // SpaceGateButton
+            {29, nullptr, 0, 2, -1, true, SwingerFields}, // SpaceSwinger
+            {30, nullptr, 0, 1, 50, true, FlierFields}, // SpaceFighter
+            {31, nullptr, 0, 1, 40, true, FlierFields}, // SpaceScanner
+            {32, nullptr, 0, 1, 60, true, FlierFields}, // SpaceOrbiter
+            {33, nullptr, 0, 1, 104, true, FlierFields}, // SpaceMinesShip
+            {34, nullptr, 0, 1, 70, true, NoFields}, // SpaceSecurityLaser
+            {35, nullptr, 0, 2, -1, true, CrusherFields}, // UndergroundHummer
+            {36, nullptr, 0, 2, -1, true, SwingerFields}, // UndergroundSwinger
+            {37, nullptr, 0, 2, -1, true, GateFields}, // UndergroundGate
+            {38, nullptr, 0, 1, -1, true, NoFields}, // UndergroundGateButton
+            {39, nullptr, 0, 1, 109, false, NoFields}, // UndergroundFlamer
+            {40, nullptr, 0, 1, 109, true, NoFields}, // UndergroundRocketLauncher
+            {41, nullptr, 0, 1, 33, true, FlierFields}, // UndergroundFighter
+            {42, nullptr, 0, 1, 109, true, NoFields}, // UndergroundRotatingCannon
+            {43, nullptr, 0, 1, 49, true, NoFields}, // UndergroundFireBallThrower
+            {44, nullptr, 0, 1, 73, true, FlierFields}, // UndergroundOrbiter
+            {45, nullptr, 0, 1, 22, true, FlierFields}, // UndergroundScanner
+            {46, nullptr, 0, 1, 2000, false, NoFields}, // UndergroundMonster
+            {47, nullptr, 0, 1, 3000, false, NoFields}, // SpaceMonster
+            {48, nullptr, 0, S, -1, true, NoFields}, // Rocket
+            {49, nullptr, 0, S, -1, true, NoFields}, // HeatSeekingRocket
+            {50, nullptr, 0, S, -1, true, NoFields}, // LaserGuidedRocket
+            {51, nullptr, 0, S, -1, true, NoFields}, // HeatSeekingNukes
+            {52, nullptr, 2, 2, -1, true, NoFields}, // SmallExplosion
+            {53, nullptr, 2, 2, -1, true, NoFields}, // MediumExplosion
+            {54, nullptr, 2, 2, -1, true, NoFields}, // HeavyExplosion
+            {55, nullptr, 2, 2, -1, true, NoFields}, // NukeExplosion
+            {56, nullptr, 2, 2, -1, true, NoFields}, // Debris
+            {58, nullptr, 2, 2, -1, true, NoFields}, // ScoreEarnedObject
+            {59, nullptr, 0, S, -1, false, NoFields}, // ItemRocketPack
+            {60, nullptr, 0, S, -1, true, NoFields}, // ItemNukeBomb
+            {61, nullptr, 0, S, -1, false, NoFields}, // ItemMinesPack
+            {62, nullptr, 0, S, -1, true, NoFields}, // PersonalMines
+        };
+        for (LevelTypeInfo& row : rows)
+            row.className = WorldObjectClassName(row.id) + 1; // without its C
+        return rows;
+    }();
     return table;
 }
 
