@@ -5,7 +5,8 @@
 # file's (70, 100)).  Main-layer cells land at (64c - 70, 64r - 100) as the
 # pack inspector exports their sprites, far cells at (64c - 32, 64r - 35)
 # (the parallax of a 16 x 11 far layer), the background picture shows where
-# both layers are empty, and the torch cell animates.
+# both layers are empty, the torch cell animates, and the pointer waits at
+# the window's centre.
 source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
 demo="$CRESTWING_BUILD_DIR/game/Data"
 [ -f "$demo/2DArt.kvt" ] || e2e_fail "no demo data in $demo (the build's demo_data target writes it)"
@@ -105,6 +106,12 @@ for pair in "$r1 $r2" "$g1 $g2" "$b1 $b2"; do
   read -r a b <<< "$pair"
   [ $((a > b ? a - b : b - a)) -le 6 ] || e2e_fail "(700, 500) is $r1 $g1 $b1, the background's $r2 $g2 $b2"
 done
+
+# The level's start put the pointer at the centre of the picture.
+eval "$(xdotool getmouselocation --shell)"
+left=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+top=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+[ "$((X - left)) $((Y - top))" = "400 300" ] || e2e_fail "the pointer is at ($((X - left)), $((Y - top))) in the window, not (400, 300)"
 
 # The torch's cell at (9, 4) through its frames: two of the four within 2 s.
 end=$(($(date +%s%N) + 2000000000))

@@ -200,16 +200,26 @@ WorldFixture::~WorldFixture()
     ClearPendingFatal();
 }
 
-std::vector<uint8_t> WorldFixture::Compile(const std::string& source)
+bool WorldFixture::_Read(const std::string& source, LevelFileContents& level)
 {
     CLevelSourceReader reader(&m_pixelPack);
+    if (reader.Read(source, "level", level))
+        return true;
+    ADD_FAILURE() << "the level writer refuses the source: " << reader.Error();
+    return false;
+}
+
+LevelFileContents WorldFixture::Contents(const std::string& source)
+{
     LevelFileContents level;
-    if (!reader.Read(source, "level", level))
-    {
-        ADD_FAILURE() << "the level writer refuses the source: " << reader.Error();
-        return {};
-    }
-    return CLevelWriter::Build(level);
+    _Read(source, level);
+    return level;
+}
+
+std::vector<uint8_t> WorldFixture::Compile(const std::string& source)
+{
+    LevelFileContents level;
+    return _Read(source, level) ? CLevelWriter::Build(level) : std::vector<uint8_t>();
 }
 
 bool WorldFixture::Load(const std::string& source)

@@ -6,6 +6,7 @@
 #include "tests/support/lib/ScriptedObject.h"
 #include "tests/support/lib/SpriteFixtures.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tools/LevelWriter.h"
 
 #include <cstdint>
 #include <map>
@@ -51,6 +52,8 @@ public:
     // A level source through the writer, masks from the demo pack; a source
     // it refuses fails the test.
     std::vector<uint8_t> Compile(const std::string& source);
+    // The same, field by field, for a test to change before writing it.
+    LevelFileContents Contents(const std::string& source);
     // Into the game manager's level with the application's pack (as the
     // game loads levels); false when the level's reader refuses it.
     bool Load(const std::string& source);
@@ -119,6 +122,7 @@ public:
 
 private:
     void _SetUp(const Options& options);
+    bool _Read(const std::string& source, LevelFileContents& level);
     void _Poll();
 
     TempFolder m_folder;
