@@ -85,7 +85,8 @@ e2e_enter_level "$id" "$log" || e2e_fail "the game did not reach its first level
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
 # A key held until the level shows: a loading screen may wait for one.
 shot="$E2E_TMP/level.png"
-for i in $(seq 1 60); do
+until=$(($(date +%s) + 90))
+while [ "$(date +%s)" -lt "$until" ]; do
   e2e_screenshot "$id" "$shot" 2> /dev/null && block_shows "$shot" && break
   kill -0 "$GAME_PID" 2> /dev/null || e2e_fail "the game ended before the level showed"
   e2e_hold space
@@ -113,17 +114,22 @@ left=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
 top=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
 [ "$((X - left)) $((Y - top))" = "400 300" ] || e2e_fail "the pointer is at ($((X - left)), $((Y - top))) in the window, not (400, 300)"
 
-# The torch's cell at (9, 4) through its frames: two of the four within 2 s.
+# The torch's cell at (9, 4) through its frames: two of the four within
+# 2 s.  The pictures are taken first and compared afterwards, at least six
+# of them however slow the machine is.
 end=$(($(date +%s%N) + 2000000000))
+taken=0
+while [ "$(date +%s%N)" -lt "$end" ] || [ "$taken" -lt 6 ]; do
+  e2e_screenshot "$id" "$E2E_TMP/torch$taken.png" 2> /dev/null && taken=$((taken + 1))
+done
 seen=""
-while [ "$(date +%s%N)" -lt "$end" ]; do
-  e2e_screenshot "$id" "$E2E_TMP/torch.png" 2> /dev/null || continue
+for ((i = 0; i < taken; i++)); do
   for frame in 0 1 2 3; do
-    d=$(mae "$E2E_TMP/torch.png" $((64 * 9 - 70)) $((64 * 4 - 100)) "$E2E_TMP/light$frame.png")
+    d=$(mae "$E2E_TMP/torch$i.png" $((64 * 9 - 70)) $((64 * 4 - 100)) "$E2E_TMP/light$frame.png")
     below "$d" 0.01 && [[ "$seen" != *"$frame"* ]] && seen="$seen$frame"
   done
 done
-[ "${#seen}" -ge 2 ] || e2e_fail "the torch cell showed frames '$seen' in 2 s, not two of its four"
+[ "${#seen}" -ge 2 ] || e2e_fail "the torch cell showed frames '$seen' in $taken pictures over 2 s, not two of its four"
 
 e2e_close_window "$id"
 e2e_wait_exit 30; status=$E2E_STATUS

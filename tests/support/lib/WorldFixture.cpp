@@ -145,6 +145,10 @@ void WorldFixture::_SetUp(const Options& options)
     m_oldXdgDataHome = xdg ? xdg : "";
     ::setenv("XDG_DATA_HOME", m_folder.File("home").c_str(), 1);
 
+    // What ctest gives every test, for a test run by hand too: no display,
+    // no sound hardware.
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ::setenv("ALSOFT_DRIVERS", "null", 0);
     g_now = 1000000000;
     platform::SetClockFunctions({&Counter, &Frequency, &Ticks, &Sleep});
     GameSeedRand(1);
