@@ -18,23 +18,27 @@ const char* const FirstLevel = "theme underground\ntile B Un_TileBlock\ncamera 6
                                "B............B\nB............B\nB............B\nB............B\nBBBBBBBBBBBBBB\nend\n";
 } // namespace
 
-TEST(GameRoute, EnterOnTheMainMenuLeadsIntoTheFirstLevel)
+TEST(GameRoute, FromTheMainMenuIntoTheFirstLevel)
 {
     WorldFixture world;
     world.WriteLevel("Level0", FirstLevel);
     world.App().SetState(0);
-    world.Step();
+    world.Run(500);
+    // Enter on New opens the difficulty; Enter there starts a new game,
+    // whose intro goes on to the world map.  Each press is let go before
+    // the next: a key held through a change of state acts on one screen.
+    world.Hold(Enter, 50);
+    world.Run(500);
     EXPECT_EQ(world.App().GameState, 0);
-    // A held key is polled, and seen down, at every step.
-    // The key's poll starts a new game (the intro, state 6), whose first
-    // update in the same pass goes on to the world map.
+    world.Hold(Enter, 50);
+    world.Run(500);
+    EXPECT_TRUE(world.Output().Contains("Starting a new Game"));
+    EXPECT_EQ(world.App().GameState, 1);
+    // The held key is polled, and seen down, at every step.
     world.Press(Enter);
     world.Step();
     EXPECT_TRUE(world.App().m_pInput->m_keyboard.m_keyState[Enter] & 0x80);
-    EXPECT_TRUE(world.Output().Contains("Starting a new Game"));
-    EXPECT_EQ(world.App().GameState, 1);
-    // The world map's first update loads the level and starts it.
-    world.Step();
+    // The world map's Continue loads the level and starts it.
     EXPECT_EQ(world.App().GameState, 3);
     EXPECT_TRUE(world.Output().Contains("Loading Level 1"));
     CLevel& level = world.Level();
@@ -44,7 +48,8 @@ TEST(GameRoute, EnterOnTheMainMenuLeadsIntoTheFirstLevel)
     world.Release(Enter);
     world.Step(3);
     EXPECT_FALSE(world.App().m_pInput->m_keyboard.m_keyState[Enter] & 0x80);
-    EXPECT_EQ(level.m_playTime, 30.0f) << "the level runs from the step after its start";
+    // The press's poll started the level, and the pass went on to update it.
+    EXPECT_EQ(level.m_playTime, 40.0f);
     EXPECT_EQ(level.m_tileMap.m_cameraX, 64);
 }
 

@@ -89,8 +89,8 @@ bool ScriptedObject::Load(CGameFile& file)
 
 void ScriptedObject::Render()
 {
+    // Counted, not journaled: every step's frame draws.
     ++m_renders;
-    _Record("Render");
     if (m_pFrame && m_pLevel)
     {
         int32_t x = 0, y = 0;

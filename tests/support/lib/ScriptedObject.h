@@ -24,8 +24,8 @@ struct ScriptedSpec
 
 // A world object for tests: any type id, list, side, hit points, score and
 // radius; it records the calls the level and other objects make on it (in
-// its counters and, as "label.Call", in a journal it may share with others)
-// and runs a test's lambda in each.  The base class's behaviour runs too
+// its counters and, but for Render, as "label.Call" in a journal it may
+// share with others) and runs a test's lambda in each.  The base class's behaviour runs too
 // unless a lambda replaces it (hit test) or a switch turns it off (death
 // burst).
 class ScriptedObject : public CWorldObject

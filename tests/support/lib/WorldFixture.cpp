@@ -166,15 +166,13 @@ void WorldFixture::_SetUp(const Options& options)
     app.m_settings.SetAnimationDetail(2);
     app.m_settings.SetGraphicsDetail(2);
     app.m_settings.SetLayers(true, true);
-    if (options.gl)
-    {
-        app.m_pWindow = new CGameWindow();
-        app.m_pWindow->Create("WorldFixture", 800, 600);
-        app.m_pGraphics = new CGraphicsLayer(app.m_pWindow);
-        app.m_pGraphics->InitWindowed(800, 600);
-    }
-    else
-        app.m_pGraphics = new CGraphicsLayer(nullptr);
+    // A real window and device either way, so that scenes begin and fades
+    // run (the dialogs switch on them); without the GL option every texture
+    // and draw of the game goes to the recording device instead.
+    app.m_pWindow = new CGameWindow();
+    app.m_pWindow->Create("WorldFixture", 800, 600);
+    app.m_pGraphics = new CGraphicsLayer(app.m_pWindow);
+    app.m_pGraphics->InitWindowed(800, 600);
     app.m_pInput = new CInputLayer();
     app.m_pInput->Init(std::make_unique<FixtureInput>(*this), &app, app.m_pWindow, false, true, true, false);
     app.m_pSound = new CSoundLayer();
@@ -356,6 +354,8 @@ void WorldFixture::Step(int n, float ms)
     {
         g_now += static_cast<uint64_t>(std::llround(static_cast<double>(ms) * 1000.0));
         m_app->MeasureFrame(Frequency());
+        if (m_device)
+            (*m_device)->m_draws.clear();
         _Poll();
     }
 }
@@ -376,6 +376,12 @@ void WorldFixture::EndFade()
         g_pGraphicsLayer->m_fadeActive = 0;
 }
 
+const std::vector<RecordingGraphicsDevice::DrawCall>& WorldFixture::FrameDraws()
+{
+    static const std::vector<RecordingGraphicsDevice::DrawCall> none;
+    return m_device ? (*m_device)->m_draws : none;
+}
+
 std::vector<RecordingGraphicsDevice::DrawCall> WorldFixture::RenderLevel()
 {
     if (!m_device)
@@ -385,14 +391,16 @@ std::vector<RecordingGraphicsDevice::DrawCall> WorldFixture::RenderLevel()
     }
     (*m_device)->m_draws.clear();
     Level().Render();
-    return (*m_device)->m_draws;
+    std::vector<RecordingGraphicsDevice::DrawCall> draws = (*m_device)->m_draws;
+    (*m_device)->m_draws.clear();
+    return draws;
 }
 
 std::vector<uint32_t> WorldFixture::Picture()
 {
     std::vector<uint32_t> pixels;
     CGraphicsLayer* layer = m_app->m_pGraphics;
-    if (!layer || !layer->GetDevice())
+    if (m_device || !layer || !layer->GetDevice())
     {
         ADD_FAILURE() << "Picture reads the GL device: the fixture records draws";
         return pixels;

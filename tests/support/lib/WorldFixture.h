@@ -19,11 +19,13 @@ class CWorldObject;
 
 // The game as a level test meets it: a CVexorApplicationManager in a
 // temporary working folder whose Data holds the demo sprite pack, sound
-// library and logo (and Levels/ for WriteLevel), drawing on the recording
-// device (or an offscreen GL window), sound on the null OpenAL device, the
-// main loop's clock under the fixture's hand, the game's rand() seeded 1,
-// every detail and layer on.  Input reaches the game as the input layer's
-// events: held keys and buttons are polled, and repeated, at every step.
+// library and logo (and Levels/ for WriteLevel), its window and device an
+// offscreen GL window whose textures and draws go to the recording device
+// (or, with the GL option, the real picture), sound on the null OpenAL
+// device, the main loop's clock under the fixture's hand, the game's rand()
+// seeded 1, every detail and layer on.  Input reaches the game as the input
+// layer's events: held keys and buttons are polled, and repeated, at every
+// step.
 //
 //   WorldFixture world;
 //   world.Load("tile B Eg_TileBlock\nmap\n...\nend\n");
@@ -37,8 +39,8 @@ class WorldFixture
 public:
     struct Options
     {
-        // An offscreen window with a real OpenGL device instead of the
-        // recording device; the picture can then be read back.
+        // The window's own device draws instead of the recording device;
+        // the picture can then be read back.
         bool gl = false;
     };
 
@@ -103,14 +105,18 @@ public:
     CVexorApplicationManager& App() { return *m_app; }
     CGameManager& Game() { return m_app->m_gameManager; }
     CLevel& Level() { return m_app->m_gameManager.m_level; }
-    // Null with a GL window.
+    // Null with the GL option.
     RecordingGraphicsDevice* Device() { return m_device ? &**m_device : nullptr; }
-    // The level's drawing alone (CLevel::Render): the recorded draws.
+    // The draws of the last step's frame (recorded; empty with the GL
+    // option).
+    const std::vector<RecordingGraphicsDevice::DrawCall>& FrameDraws();
+    // The level's drawing alone (CLevel::Render): its recorded draws.
     std::vector<RecordingGraphicsDevice::DrawCall> RenderLevel();
-    // With a GL window: a frame of the level on black, read back (800 x 600
-    // ARGB words, row by row).
+    // With the GL option: a frame of the level on black, read back (800 x
+    // 600 ARGB words, row by row).
     std::vector<uint32_t> Picture();
-    // The scripted objects' calls in order ("label.Update").
+    // The scripted objects' calls in order ("label.Update"), drawing not
+    // among them (each object counts its renders).
     std::vector<std::string>& Journal() { return m_journal; }
     // Log and trace lines since the fixture was made.
     DebugOutputCapture& Output() { return m_output; }
