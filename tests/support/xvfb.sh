@@ -2,7 +2,9 @@
 # as a player meets it.  Needs CRESTWING_BIN, CRESTWING_TOOLS and
 # CRESTWING_TEST_PROGRAMS (ctest sets them).
 #
-#   e2e_start_xvfb [WIDTHxHEIGHT]     own Xvfb on a free display, DISPLAY set
+#   e2e_start_xvfb [WIDTHxHEIGHT [OPTION...]]
+#                                     own Xvfb on a free display, DISPLAY set;
+#                                     the OPTIONs go to Xvfb
 #   e2e_make_home                     temporary HOME and XDG_DATA_HOME
 #   e2e_seed_windowed_settings        a settings file with full screen off
 #   e2e_start_game FOLDER             starts the game in FOLDER (GAME_PID)
@@ -12,6 +14,10 @@
 #                                     ("timeout" when it did not end)
 #   e2e_screenshot ID FILE            the window's pixels as a PNG file
 #   e2e_fail MESSAGE                  prints the log and fails the test
+#   e2e_wait_until SECONDS COMMAND... runs COMMAND until it succeeds; false
+#                                     once SECONDS have passed
+#   e2e_hold_until KEY SECONDS COMMAND...
+#                                     holds KEY down until COMMAND succeeds
 
 set -euo pipefail
 unset SDL_VIDEODRIVER # the real X driver
@@ -37,18 +43,37 @@ e2e_fail() {
   exit 1
 }
 
+# A machine running every test at once may take many seconds for what takes
+# a moment alone: tests wait for what the screen or the log shows, never a
+# guessed time, and their limits are generous.
+e2e_wait_until() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
+
+# A key the game polls is seen only if it is still down at a poll, and a busy
+# machine can leave a poll late by more than any fixed pause: the key stays
+# down until the game shows that it saw it.
+e2e_hold_until() {
+  local key=$1 seconds=$2 status=0
+  shift 2
+  xdotool keydown --delay 0 "$key"
+  e2e_wait_until "$seconds" "$@" || status=1
+  xdotool keyup --delay 0 "$key"
+  return "$status"
+}
+
 e2e_start_xvfb() {
   local size=${1:-1024x768}
   exec 3> "$E2E_TMP/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset > "$E2E_TMP/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${@:2}" > "$E2E_TMP/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
-  local i
-  for i in $(seq 1 100); do
-    [ -s "$E2E_TMP/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$E2E_TMP/display" ] || e2e_fail "Xvfb did not start"
+  e2e_wait_until 60 test -s "$E2E_TMP/display" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$E2E_TMP/display")"
 }
 
@@ -74,7 +99,7 @@ e2e_start_game() {
 }
 
 e2e_wait_window() {
-  local title=$1 seconds=${2:-30} id="" i
+  local title=$1 seconds=${2:-60} id="" i
   for i in $(seq 1 $((seconds * 10))); do
     id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 | awk '{print $1}')
     if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
@@ -91,7 +116,7 @@ e2e_close_window() {
 }
 
 e2e_wait_exit() {
-  local seconds=${1:-30} i
+  local seconds=${1:-60} i
   E2E_STATUS=timeout
   for i in $(seq 1 $((seconds * 10))); do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then

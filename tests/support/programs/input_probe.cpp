@@ -2,7 +2,7 @@
 // of the input: prints the input events of every poll that raised any, on
 // one line, in the order they came ("down 30, move 0 0 wheel 120, press 0").
 // Pressing F2 makes the mouse exclusive.  Ends when the window is closed,
-// or after a minute.
+// or after five minutes (a test on a busy machine takes its time).
 //   input_probe
 #include "engine/app/GameWindow.h"
 #include "engine/input/InputLayer.h"
@@ -57,7 +57,7 @@ int main()
     std::fflush(stdout);
 
     uint32_t start = platform::TickCount();
-    while (window.PumpMessages() && platform::TickCount() - start < 60000)
+    while (window.PumpMessages() && platform::TickCount() - start < 300000)
     {
         if (window.IsForeground())
             input.Update();
@@ -67,7 +67,7 @@ int main()
             std::printf("%s\n", events.c_str());
             std::fflush(stdout);
         }
-        // Long enough that a burst of events sent together lands in one poll.
+        // About a game frame between polls.
         platform::Sleep(30);
     }
     probe.m_pInput = nullptr;
