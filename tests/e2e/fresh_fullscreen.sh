@@ -10,22 +10,31 @@ game="$E2E_TMP/game"
 "$CRESTWING_TOOLS/make_test_data" "$game"
 e2e_start_game "$game"
 
-id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
-# The publisher splash is on white from 1.5 s to 6 s after its 2-second
-# wait: the picture's white between the bars, black bars to their edges.
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
+# Each splash is on white from 1.5 s to 6 s after its 2-second wait: the
+# picture's white between the bars, black bars to their edges.  Sets $seen
+# to the pixels of the last screenshot.
 letterboxed() {
-  local x
+  local x bars=1 picture=1 pixel
+  seen=""
   for x in 0 159 1120 1279; do
-    [ "$(e2e_pixel "$1" "$x" 360)" = "0 0 0" ] || return 1
+    pixel=$(e2e_pixel "$1" "$x" 360)
+    seen+="($x, 360): $pixel; "
+    [ "$pixel" = "0 0 0" ] || bars=0
   done
   for x in 161 640 1118; do
-    [ "$(e2e_pixel "$1" "$x" 700)" = "255 255 255" ] || return 1
+    pixel=$(e2e_pixel "$1" "$x" 700)
+    seen+="($x, 700): $pixel; "
+    [ "$pixel" = "255 255 255" ] || picture=0
   done
+  [ "$bars" = 1 ] && [ "$picture" = 1 ]
 }
-e2e_wait_screen root "$E2E_TMP/screen.png" 20 letterboxed || e2e_fail "the picture is not 960 x 720 between black bars"
+e2e_wait_screen root "$E2E_TMP/screen.png" 60 letterboxed ||
+  e2e_fail "the picture is not 960 x 720 between black bars: $seen"
 
 e2e_close_window "$id"
-e2e_wait_exit 30; status=$E2E_STATUS
+# The splashes run their course before the main loop takes the close.
+e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 settings="$(e2e_settings_folder)/GameSettings.dat"
 [ "$(stat -c %s "$settings")" = "871" ] || e2e_fail "the settings file is not 871 bytes"

@@ -10,15 +10,20 @@ game="$E2E_TMP/empty"
 mkdir -p "$game"
 e2e_start_game "$game"
 
-box=$(e2e_wait_window "Game Exception" 30) || e2e_fail "no message box"
-sleep 0.3
-xdotool windowfocus "$box" key Return || true
-e2e_wait_exit 30; status=$E2E_STATUS
-if [ "$status" = "timeout" ]; then
-  # Some message boxes take their key only once focused by a click.
-  xdotool mousemove --window "$box" 10 10 click 1 key Return || true
-  e2e_wait_exit 10; status=$E2E_STATUS
-fi
+box=$(e2e_wait_window "Game Exception" 60) || e2e_fail "no message box"
+# A box just mapped may not heed a key yet, and some take their key only once
+# focused by a click: Return, then a click and Return, again until the game
+# ends.
+deadline=$((SECONDS + 60))
+E2E_STATUS=timeout
+while [ "$E2E_STATUS" = "timeout" ] && [ "$SECONDS" -lt "$deadline" ]; do
+  xdotool windowfocus "$box" key Return 2> /dev/null || true
+  e2e_wait_exit 2
+  [ "$E2E_STATUS" = "timeout" ] || break
+  xdotool mousemove --window "$box" 10 10 click 1 key Return 2> /dev/null || true
+  e2e_wait_exit 2
+done
+status=$E2E_STATUS
 [ "$status" = "1" ] || e2e_fail "exit status $status, expected 1"
 
 log="$game/GameLog.txt"

@@ -10,18 +10,20 @@ game="$E2E_TMP/game"
 "$CRESTWING_TOOLS/make_test_data" "$game"
 e2e_start_game "$game"
 
-id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
 geometry=$(xwininfo -id "$id")
 echo "$geometry" | grep -q "Width: 800" || e2e_fail "client width is not 800: $geometry"
 echo "$geometry" | grep -q "Height: 600" || e2e_fail "client height is not 600: $geometry"
-sleep 1
+log="$game/GameLog.txt"
+# The last line of the start-up, written before the splashes begin.
+e2e_wait_until 60 grep -q "^- Usable AGP Video Memory" "$log" || e2e_fail "the start-up did not end"
 kill -0 "$GAME_PID" || e2e_fail "the game ended on its own"
 
 e2e_close_window "$id"
-e2e_wait_exit 30; status=$E2E_STATUS
+# The splashes run their course before the main loop takes the close.
+e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 
-log="$game/GameLog.txt"
 expected=$'Crestwing Started!\n==================\nKestrova Studios: Crestwing\nv1.5\n\n'
 cmp -s -n ${#expected} <(printf '%s' "$expected") "$log" || e2e_fail "the log does not start with the banner"
 grep -q "Exception Occured!" "$log" && e2e_fail "a fatal error was reported"

@@ -223,19 +223,18 @@ e2e_main_menu_shows() {
   e2e_below "$( (compare -metric MAE "$shown" "$wanted" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')" 0.01
 }
 
-# e2e_pass_splashes LOG: holds a key now and then, which cuts each logo
-# splash short once its 2-second wait is over, until the log shows that the
-# main menu has loaded its pictures; fails when the game ends first or the
-# menu never comes.
+# e2e_pass_splashes LOG: holds a key, which cuts each logo splash short once
+# its 2-second wait is over, until the log shows that the main menu has
+# loaded its pictures; fails when the game ends first or the menu never
+# comes.
 e2e_pass_splashes() {
-  local log=$1 menu="KSVISpritePack:: Loading Texture from Pack: 'MenuStarGate'" i
-  for i in $(seq 1 60); do
-    grep -qF "$menu" "$log" 2>/dev/null && return 0
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended during the start"
-    e2e_hold space
-    sleep 0.3
-  done
-  grep -qF "$menu" "$log" || e2e_fail "the main menu did not load its pictures"
+  e2e_hold_until space 60 e2e_menu_loaded "$1" || e2e_fail "the main menu did not load its pictures"
+}
+
+e2e_menu_loaded() {
+  grep -qF "KSVISpritePack:: Loading Texture from Pack: 'MenuStarGate'" "$1" 2>/dev/null && return 0
+  kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended during the start"
+  return 1
 }
 
 # e2e_enter_level ID LOG [SECONDS]: walks from the game's start into its
