@@ -99,8 +99,8 @@ e2e_start_game() {
 }
 
 e2e_wait_window() {
-  local title=$1 seconds=${2:-60} id="" i
-  for i in $(seq 1 $((seconds * 10))); do
+  local title=$1 deadline=$((SECONDS + ${2:-60})) id=""
+  while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 | awk '{print $1}')
     if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
       echo "$id"
@@ -116,9 +116,9 @@ e2e_close_window() {
 }
 
 e2e_wait_exit() {
-  local seconds=${1:-60} i
+  local deadline=$((SECONDS + ${1:-60}))
   E2E_STATUS=timeout
-  for i in $(seq 1 $((seconds * 10))); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     if ! kill -0 "$GAME_PID" 2>/dev/null; then
       E2E_STATUS=0
       wait "$GAME_PID" || E2E_STATUS=$?
@@ -150,9 +150,9 @@ e2e_hold() {
 # succeeds; false when SECONDS pass first.  Timelines of the game then need
 # no guessed sleeps, however loaded the machine is.
 e2e_wait_screen() {
-  local id=$1 file=$2 seconds=$3 i
+  local id=$1 file=$2 deadline=$((SECONDS + $3))
   shift 3
-  for i in $(seq 1 $((seconds * 5))); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     e2e_screenshot "$id" "$file" 2>/dev/null && "$@" "$file" && return 0
     sleep 0.2
   done
