@@ -16,7 +16,7 @@ mkdir -p "$E2E_TMP/no-programs"
 PATH="$E2E_TMP/no-programs" e2e_start_game "$game"
 
 e2e_wait_exit 60; status=$E2E_STATUS
-if [ "$status" = "timeout" ] && xwininfo -root -tree | grep -qF '"Game Exception"'; then
+if [ "$status" = "timeout" ] && [[ $(xwininfo -root -tree) == *'"Game Exception"'* ]]; then
   e2e_fail "a message box was shown"
 fi
 [ "$status" = "1" ] || e2e_fail "exit status $status, expected 1"

@@ -12,8 +12,8 @@ e2e_start_game "$game"
 
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
 geometry=$(xwininfo -id "$id")
-echo "$geometry" | grep -q "Width: 800" || e2e_fail "client width is not 800: $geometry"
-echo "$geometry" | grep -q "Height: 600" || e2e_fail "client height is not 600: $geometry"
+grep -q "Width: 800" <<< "$geometry" || e2e_fail "client width is not 800: $geometry"
+grep -q "Height: 600" <<< "$geometry" || e2e_fail "client height is not 600: $geometry"
 log="$game/GameLog.txt"
 # The last line of the start-up, written before the splashes begin.
 e2e_wait_until 60 grep -q "^- Usable AGP Video Memory" "$log" || e2e_fail "the start-up did not end"

@@ -102,7 +102,7 @@ e2e_wait_window() {
   local title=$1 deadline=$((SECONDS + ${2:-60})) id=""
   while [ "$SECONDS" -lt "$deadline" ]; do
     id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | head -n 1 | awk '{print $1}')
-    if [ -n "$id" ] && xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+    if [ -n "$id" ] && [[ $(xwininfo -id "$id" 2>/dev/null) == *IsViewable* ]]; then
       echo "$id"
       return 0
     fi
