@@ -1,6 +1,6 @@
 // Shows a known picture through the real game window and graphics layer,
 // in full screen (with "--windowed", in an 800 x 600 window), until the
-// window is closed or 60 seconds have passed.  The back buffer holds four
+// window is closed or five minutes have passed.  The back buffer holds four
 // quadrants: red top left, green top right, blue bottom left, white bottom
 // right.  The end-to-end letterbox test looks at the screen while it runs.
 // Each time the pointer moves the program prints where the application
@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const platform::Vec2 size{400, 300};
     uint32_t start = platform::TickCount();
     int frames = 0;
-    while (platform::TickCount() - start < 60000)
+    while (platform::TickCount() - start < 300000)
     {
         if (!window.PumpMessages())
             break;
