@@ -14,20 +14,17 @@ id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game wind
 # Each splash is on white from 1.5 s to 6 s after its 2-second wait: the
 # picture's white between the bars, black bars to their edges.  Sets $seen
 # to the pixels of the last screenshot.
+points=(0,360 159,360 1120,360 1279,360 161,700 640,700 1118,700)
+wanted=("0 0 0" "0 0 0" "0 0 0" "0 0 0" "255 255 255" "255 255 255" "255 255 255")
 letterboxed() {
-  local x bars=1 picture=1 pixel
+  local pixels i ok=1
+  mapfile -t pixels < <(e2e_pixels "$1" "${points[@]}")
   seen=""
-  for x in 0 159 1120 1279; do
-    pixel=$(e2e_pixel "$1" "$x" 360)
-    seen+="($x, 360): $pixel; "
-    [ "$pixel" = "0 0 0" ] || bars=0
+  for i in "${!points[@]}"; do
+    seen+="(${points[$i]}): ${pixels[$i]:-}; "
+    [ "${pixels[$i]:-}" = "${wanted[$i]}" ] || ok=0
   done
-  for x in 161 640 1118; do
-    pixel=$(e2e_pixel "$1" "$x" 700)
-    seen+="($x, 700): $pixel; "
-    [ "$pixel" = "255 255 255" ] || picture=0
-  done
-  [ "$bars" = 1 ] && [ "$picture" = 1 ]
+  [ "$ok" = 1 ]
 }
 e2e_wait_screen root "$E2E_TMP/screen.png" 60 letterboxed ||
   e2e_fail "the picture is not 960 x 720 between black bars: $seen"

@@ -15,32 +15,30 @@ presenting() {
 }
 e2e_wait_until 60 presenting || e2e_fail "nothing was presented"
 
-# The colour of screen pixel (x, y) of a screenshot as RRGGBB.
-pixel() {
-  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1 | tr -d '#' | tr a-f A-F
-}
 # The bars, to their last column; the picture from its first to its last
 # column and row: 800 x 600 at 1.2, its quadrants meeting at (640, 360)
 # (filtered over a pixel or two there).
+black="0 0 0" red="255 0 0" green="0 255 0" blue="0 0 255" white="255 255 255"
 expected_pixels=(
-  "0 0 000000" "159 0 000000" "1120 0 000000" "1279 0 000000"
-  "0 360 000000" "159 360 000000" "1120 360 000000" "1279 360 000000"
-  "0 719 000000" "159 719 000000" "1120 719 000000" "1279 719 000000"
-  "160 0 FF0000" "637 357 FF0000"
-  "643 357 00FF00" "1119 0 00FF00"
-  "160 719 0000FF" "637 363 0000FF"
-  "643 363 FFFFFF" "1119 719 FFFFFF"
+  "0,0 $black" "159,0 $black" "1120,0 $black" "1279,0 $black"
+  "0,360 $black" "159,360 $black" "1120,360 $black" "1279,360 $black"
+  "0,719 $black" "159,719 $black" "1120,719 $black" "1279,719 $black"
+  "160,0 $red" "637,357 $red"
+  "643,357 $green" "1119,0 $green"
+  "160,719 $blue" "637,363 $blue"
+  "643,363 $white" "1119,719 $white"
 )
 # Sets $seen to what differs.
 letterboxed() {
-  local point x y want got size
+  local size points=() pixels i want
   seen=""
   size=$(identify -format '%wx%h' "$1")
   [ "$size" = "1280x720" ] || { seen="the screen is $size"; return 1; }
-  for point in "${expected_pixels[@]}"; do
-    read -r x y want <<< "$point"
-    got=$(pixel "$1" "$x" "$y")
-    [ "$got" = "$want" ] || seen+="pixel ($x, $y) is $got, expected $want; "
+  for i in "${!expected_pixels[@]}"; do points+=("${expected_pixels[$i]%% *}"); done
+  mapfile -t pixels < <(e2e_pixels "$1" "${points[@]}")
+  for i in "${!expected_pixels[@]}"; do
+    want=${expected_pixels[$i]#* }
+    [ "${pixels[$i]:-}" = "$want" ] || seen+="pixel (${points[$i]}) is ${pixels[$i]:-unread}, expected $want; "
   done
   [ -z "$seen" ]
 }

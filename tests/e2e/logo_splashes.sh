@@ -30,10 +30,11 @@ mean() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:mean]' info:; }
 # Each logo is fully shown from 3.5 s to 5.5 s after its splash's 2-second
 # wait, on white from 1.5 s to 6 s.
 publisher_shown() {
-  local r g b
+  local pixels r g b
   logged "$maker_line" && e2e_fail "the publisher's splash ended before its picture was seen"
-  read -r r g b <<< "$(e2e_pixel "$1" 330 200)"
-  [ "$r" -gt $((g + 60)) ] && [ "$r" -gt 100 ] && is_white "$(e2e_pixel "$1" 40 40)"
+  mapfile -t pixels < <(e2e_pixels "$1" 330,200 40,40)
+  read -r r g b <<< "${pixels[0]}"
+  [ "$r" -gt $((g + 60)) ] && [ "$r" -gt 100 ] && is_white "${pixels[1]}"
 }
 e2e_wait_screen "$id" "$E2E_TMP/publisher.png" 60 publisher_shown || e2e_fail "the publisher's picture was never shown"
 # Held until the maker's splash begins: let go within its 2-second wait, so
@@ -43,13 +44,17 @@ e2e_hold_until space 60 logged "$maker_line" || e2e_fail "the maker's splash did
 maker_shown() {
   logged "$menu_line" && e2e_fail "the maker's splash ended before its logo was seen"
   # White where the publisher's emblem was, the logo in the middle.
-  is_white "$(e2e_pixel "$1" 330 200)" && is_white "$(e2e_pixel "$1" 100 100)" &&
-    is_white "$(e2e_pixel "$1" 700 500)" && awk -v m="$(mean "$1" 400x200+200+200)" 'BEGIN { exit !(m < 0.95) }'
+  [ "$(e2e_pixels "$1" 330,200 100,100 700,500 | sort -u)" = "255 255 255" ] &&
+    awk -v m="$(mean "$1" 400x200+200+200)" 'BEGIN { exit !(m < 0.95) }'
 }
 e2e_wait_screen "$id" "$E2E_TMP/maker.png" 60 maker_shown || e2e_fail "the maker's logo was never shown on white"
 e2e_hold_until space 60 logged "$menu_line" || e2e_fail "the main menu's state was not reached"
 
-menu_shown() { ! is_white "$(e2e_pixel "$1" 100 100)" && ! is_white "$(e2e_pixel "$1" 400 300)"; }
+menu_shown() {
+  local pixels
+  pixels=$(e2e_pixels "$1" 100,100 400,300)
+  ! grep -qx "255 255 255" <<< "$pixels"
+}
 e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shown || e2e_fail "after the splashes the screen is still white"
 kill -0 "$GAME_PID" || e2e_fail "the game ended on its own"
 

@@ -13,6 +13,7 @@
 #   e2e_wait_exit [SECONDS]           waits for the game; its status in E2E_STATUS
 #                                     ("timeout" when it did not end)
 #   e2e_screenshot ID FILE            the window's pixels as a PNG file
+#   e2e_pixels FILE X,Y...            each point's "R G B" on a line of its own
 #   e2e_fail MESSAGE                  prints the log and fails the test
 #   e2e_wait_until SECONDS COMMAND... runs COMMAND until it succeeds; false
 #                                     once SECONDS have passed
@@ -143,6 +144,17 @@ e2e_hold() {
   xdotool keydown --delay 0 "$1"
   sleep 0.2
   xdotool keyup --delay 0 "$1"
+}
+
+# One process for all the points: a check racing a splash's timeline on a
+# busy machine must not start a program for each pixel.
+e2e_pixels() {
+  local file=$1 format="" point
+  shift
+  for point in "$@"; do
+    format+="%[fx:int(255*p{$point}.r)] %[fx:int(255*p{$point}.g)] %[fx:int(255*p{$point}.b)]\n"
+  done
+  convert "$file" -depth 8 -format "$format" info:
 }
 
 # e2e_wait_screen ID FILE SECONDS CHECK...: takes screenshots of the window
