@@ -48,51 +48,59 @@ difficulty_shows() {
 map_shows() {
   e2e_below "$(e2e_region_difference "$1" 0 260 320 270 "$E2E_TMP/WorldMap.png" 0 260)" 0.01
 }
+# The map with its Exit selected: Continue no longer lit.
+map_exit_selected() { map_shows "$1" && button_at "$1" 625 540; }
+logged() { grep -qF -- "$1" "$log" 2>/dev/null; }
+game_ended() { ! kill -0 "$GAME_PID" 2>/dev/null; }
+
+# press KEY NAME CHECK...: the key held until the screen (NAME.png) passes
+# CHECK: a press the game is sure to see, however late its polls come.  Two
+# presses of one key in a row would need a poll between them that sees the
+# key up, which a busy machine may not give: where Enter follows Enter, the
+# keypad's Enter takes its turn.
+press() {
+  local key=$1 name=$2
+  shift 2
+  e2e_hold_until "$key" 60 e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@"
+}
 
 # Starts the game and waits past the splashes for the main menu.
 start_to_menu() {
   rm -f "$log"
   e2e_start_game "$game"
-  id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+  id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
   xdotool windowfocus --sync "$id"
   e2e_pass_splashes "$log"
-  e2e_wait_screen "$id" "$E2E_TMP/menu.png" 30 menu_shows || e2e_fail "the main menu's buttons are not at their places"
+  e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shows || e2e_fail "the main menu's buttons are not at their places"
 }
 
 # Enter on New, Enter on the difficulty, then left clicks clear of every
 # button until the map shows.
 new_game_to_map() {
-  e2e_hold Return
-  e2e_wait_screen "$id" "$E2E_TMP/difficulty.png" 30 difficulty_shows || e2e_fail "New did not lead to the difficulty"
-  e2e_hold Return
-  local i
-  for i in $(seq 1 30); do
-    # The press held through the change of state must not start the map's
-    # level.
-    grep -q "Loading Level" "$log" && e2e_fail "a level was started before the map showed"
-    kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended before the map showed"
-    e2e_click "$id" 507 390 2> /dev/null || true
-    e2e_screenshot "$id" "$E2E_TMP/map.png" 2> /dev/null && map_shows "$E2E_TMP/map.png" && return 0
-    sleep 0.3
-  done
-  e2e_fail "the world map did not show"
+  press Return difficulty difficulty_shows || e2e_fail "New did not lead to the difficulty"
+  e2e_hold_until KP_Enter 60 logged "Starting a new Game" || e2e_fail "the difficulty did not start a new game"
+  e2e_wait_until 60 click_to_map || e2e_fail "the world map did not show"
+}
+click_to_map() {
+  # The press held through the change of state must not start the map's
+  # level.
+  grep -q "Loading Level" "$log" && e2e_fail "a level was started before the map showed"
+  game_ended && e2e_fail "the game ended before the map showed"
+  e2e_click "$id" 507 390 2> /dev/null || true
+  e2e_screen_shows "$id" "$E2E_TMP/map.png" map_shows
 }
 
 start_to_menu
 # The first button is selected, so it pulses; Down moves the selection on
 # and New shows as the pack has it too.
-e2e_hold Down
-e2e_wait_screen "$id" "$E2E_TMP/menu-down.png" 10 second_selected_menu_shows || e2e_fail "New is not at its place"
-e2e_hold Up
+press Down menu-down second_selected_menu_shows || e2e_fail "New is not at its place"
+press Up menu-up menu_shows || e2e_fail "Up did not select New again"
 
 # The exit question, its answers in their places; Escape closes it.
-e2e_hold Escape
-e2e_wait_screen "$id" "$E2E_TMP/exit.png" 30 cancel_shows || e2e_fail "Escape did not show the exit question with CANCEL"
-e2e_hold Right
-e2e_wait_screen "$id" "$E2E_TMP/exit-right.png" 10 ok_shows || e2e_fail "the exit question has no OK"
-e2e_hold Left
-e2e_hold Escape
-e2e_wait_screen "$id" "$E2E_TMP/closed.png" 30 menu_shows || e2e_fail "Escape did not close the exit question"
+press Escape exit cancel_shows || e2e_fail "Escape did not show the exit question with CANCEL"
+press Right exit-right ok_shows || e2e_fail "the exit question has no OK"
+press Left exit-left cancel_shows || e2e_fail "Left did not select OK again"
+press Escape closed menu_shows || e2e_fail "Escape did not close the exit question"
 
 new_game_to_map
 # Level 1's dot in the cyan of the current level, level 2's half faded over
@@ -107,11 +115,9 @@ e2e_click "$id" 88 209
 
 # The map's Exit, its question, then Enter held through the OK: the main
 # menu shows and stays, no dialog opened over it by the same press.
-e2e_hold Down
-e2e_hold Return
-e2e_wait_screen "$id" "$E2E_TMP/map-exit.png" 30 band_shows || e2e_fail "Exit did not ask"
-e2e_hold Return
-e2e_wait_screen "$id" "$E2E_TMP/back.png" 30 menu_shows || e2e_fail "the map's exit did not return to the main menu"
+press Down map-down map_exit_selected || e2e_fail "Down did not select the map's Exit"
+press Return map-exit band_shows || e2e_fail "Exit did not ask"
+press KP_Enter back menu_shows || e2e_fail "the map's exit did not return to the main menu"
 # Watched for 2 seconds: the held Enter's New would have faded to the
 # difficulty well within them.
 until=$(( $(date +%s%N) + 2000000000 ))
@@ -121,10 +127,9 @@ while [ "$(date +%s%N)" -lt "$until" ]; do
 done
 
 # Escape, then Enter on OK: the game ends.
-e2e_hold Escape
-e2e_wait_screen "$id" "$E2E_TMP/quit.png" 30 band_shows || e2e_fail "Escape did not ask before quitting"
-e2e_hold Return
-e2e_wait_exit 30; status=$E2E_STATUS
+press Escape quit band_shows || e2e_fail "Escape did not ask before quitting"
+e2e_hold_until Return 60 game_ended || e2e_fail "Enter on OK did not end the game"
+e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 grep -q "Exception Occured!" "$log" && e2e_fail "a fatal error was reported"
 grep -q "Loading Level" "$log" && e2e_fail "a level was started"
@@ -133,10 +138,5 @@ grep -qF "Starting a new Game" "$log" || e2e_fail "no new game was started"
 # A second run: the click on the current level's dot starts it.
 start_to_menu
 new_game_to_map
-e2e_click "$id" 80 209
-for i in $(seq 1 300); do
-  grep -qF "Loading Level 1" "$log" 2>/dev/null && break
-  sleep 0.1
-done
-grep -qF "Loading Level 1" "$log" || e2e_fail "the click on the first dot started no level"
+e2e_click_until "$id" 80 209 60 logged "Loading Level 1" || e2e_fail "the click on the first dot started no level"
 echo "PASS"

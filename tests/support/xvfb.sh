@@ -19,6 +19,7 @@
 #                                     once SECONDS have passed
 #   e2e_hold_until KEY SECONDS COMMAND...
 #                                     holds KEY down until COMMAND succeeds
+#   e2e_screen_shows ID FILE CHECK... a screenshot passes CHECK
 
 set -euo pipefail
 unset SDL_VIDEODRIVER # the real X driver
@@ -139,7 +140,9 @@ e2e_pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
-# e2e_hold KEY: a key the game must see held: down, a pause, up.
+# e2e_hold KEY: down, a pause, up.  A busy game may poll only after the key
+# is up again and miss it: steps that try again until the game shows the
+# effect use it, a step that must land the first time uses e2e_hold_until.
 e2e_hold() {
   xdotool keydown --delay 0 "$1"
   sleep 0.2
@@ -162,13 +165,18 @@ e2e_pixels() {
 # succeeds; false when SECONDS pass first.  Timelines of the game then need
 # no guessed sleeps, however loaded the machine is.
 e2e_wait_screen() {
-  local id=$1 file=$2 deadline=$((SECONDS + $3))
+  local id=$1 file=$2 seconds=$3
   shift 3
-  while [ "$SECONDS" -lt "$deadline" ]; do
-    e2e_screenshot "$id" "$file" 2>/dev/null && "$@" "$file" && return 0
-    sleep 0.2
-  done
-  return 1
+  e2e_wait_until "$seconds" e2e_screen_shows "$id" "$file" "$@"
+}
+
+# e2e_screen_shows ID FILE CHECK...: one screenshot of the window into FILE
+# passes CHECK... (given FILE as its last argument); with e2e_hold_until, a
+# key held until the screen shows what it does.
+e2e_screen_shows() {
+  local id=$1 file=$2
+  shift 2
+  e2e_screenshot "$id" "$file" 2>/dev/null && "$@" "$file"
 }
 
 # e2e_export PACK SPRITE FILE: the sprite's first frame as the game decodes
@@ -211,6 +219,18 @@ e2e_click() {
   xdotool mousedown 1
   sleep 0.15
   xdotool mouseup 1
+}
+
+# e2e_click_until ID X Y SECONDS COMMAND...: the pointer to (X, Y) in the
+# window, the left button held until COMMAND succeeds.
+e2e_click_until() {
+  local id=$1 x=$2 y=$3 seconds=$4 status=0
+  shift 4
+  xdotool mousemove --window "$id" "$x" "$y"
+  xdotool mousedown 1
+  e2e_wait_until "$seconds" "$@" || status=1
+  xdotool mouseup 1
+  return "$status"
 }
 
 # e2e_main_menu_shows PACK SHOT [SELECTED]: the main menu's button pictures
