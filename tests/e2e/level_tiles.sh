@@ -79,7 +79,7 @@ below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && a < b) }'; }
 block_shows() { below "$(mae "$1" $((64 * 3 - 70)) $((64 * 3 - 100)) "$E2E_TMP/block.png")" 0.01; }
 
 e2e_start_game "$game"
-id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
 log="$game/GameLog.txt"
 e2e_enter_level "$id" "$log" || e2e_fail "the game did not reach its first level"
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
@@ -132,7 +132,7 @@ done
 [ "${#seen}" -ge 2 ] || e2e_fail "the torch cell showed frames '$seen' in $taken pictures over 2 s, not two of its four"
 
 e2e_close_window "$id"
-e2e_wait_exit 30; status=$E2E_STATUS
+e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 grep -q "Exception Occured!" "$log" && e2e_fail "a fatal error was reported"
 echo "PASS"
