@@ -14,6 +14,7 @@ static_assert(HttpErrorCannotConnect == CURLE_COULDNT_CONNECT);
 static_assert(HttpErrorWriteFailed == CURLE_WRITE_ERROR);
 static_assert(HttpErrorTimedOut == CURLE_OPERATION_TIMEDOUT);
 static_assert(HttpErrorTlsHandshake == CURLE_SSL_CONNECT_ERROR);
+static_assert(HttpErrorCancelled == CURLE_ABORTED_BY_CALLBACK);
 static_assert(HttpErrorPeerNotVerified == CURLE_PEER_FAILED_VERIFICATION);
 
 namespace
@@ -58,6 +59,63 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user)
     if (!answer.headers || capacity == 0 || n > capacity - 1 - answer.headersSize)
         return 0; // headers that don't fit fail the post
     return Append(answer.headers, capacity, answer.headersSize, data, n);
+}
+
+// How often a waiting transfer looks at its cancel flag.
+constexpr int CancelPollMilliseconds = 50;
+
+bool Cancelled(const std::atomic<bool>* cancel)
+{
+    return cancel && cancel->load(std::memory_order_acquire);
+}
+
+// curl_easy_perform's own loop, which waits up to a second at a time, with
+// the cancel flag looked at between short waits.  The time-outs are the
+// handle's, as they are for curl_easy_perform.
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel)
+{
+    if (Cancelled(cancel))
+        return CURLE_ABORTED_BY_CALLBACK;
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+    {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    int running = 1;
+    while (running)
+    {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (!running)
+            break;
+        if (Cancelled(cancel))
+        {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, CancelPollMilliseconds, nullptr) != CURLM_OK)
+        {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+    }
+    if (!running)
+    {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+                code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
 }
 
 void StartLibrary()
@@ -133,7 +191,7 @@ int HttpSession::Post(const HttpPostRequest& request, HttpAnswer& answer)
     set(CURLOPT_SSL_VERIFYPEER, 1L);
     set(CURLOPT_SSL_VERIFYHOST, 2L);
     if (code == CURLE_OK)
-        code = curl_easy_perform(curl);
+        code = Perform(curl, request.cancel);
     curl_slist_free_all(headers);
 
     if (code == CURLE_WRITE_ERROR && transfer.bodyCut)

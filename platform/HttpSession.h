@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ constexpr int HttpErrorCannotConnect = 7;
 constexpr int HttpErrorWriteFailed = 23; // also: the headers did not fit
 constexpr int HttpErrorTimedOut = 28;
 constexpr int HttpErrorTlsHandshake = 35;
+constexpr int HttpErrorCancelled = 42;
 constexpr int HttpErrorPeerNotVerified = 60;
 
 // Every bound a post runs under, so a silent or trickling server cannot
@@ -38,6 +40,9 @@ struct HttpPostRequest
     const char* body = nullptr; // sent as it is
     size_t bodySize = 0;
     HttpTimeouts timeouts;
+    // Set from another thread, it ends the post within a twentieth of a
+    // second, whatever the transfer is waiting for; null: never.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // The caller's buffers for the answer; both end NUL-terminated.  The body

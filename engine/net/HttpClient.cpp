@@ -107,6 +107,7 @@ bool CHttpClient::Request(const char* url, int method, const char* userAgent)
     request.path = address.path;
     request.userAgent = userAgent;
     request.timeouts = m_timeouts;
+    request.cancel = m_cancel;
 
     std::string body = _BuildBody();
     request.body = body.data();

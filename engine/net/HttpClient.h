@@ -2,6 +2,7 @@
 
 #include "platform/HttpSession.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     int GetLastError() const { return m_lastError; }
 
     void SetTimeouts(const platform::HttpTimeouts& timeouts) { m_timeouts = timeouts; }
+    // A flag that another thread sets to end the running request (it then
+    // fails with platform::HttpErrorCancelled); null: none.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
 
 private:
     std::string _BuildBody() const;
@@ -60,4 +64,5 @@ private:
     std::unique_ptr<platform::HttpSession> m_session;
     int m_lastError = 0;
     platform::HttpTimeouts m_timeouts;
+    const std::atomic<bool>* m_cancel = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace
@@ -119,6 +120,57 @@ TEST_F(HttpSessionTest, StalledServersEndAtTheirTimeOut)
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_GE(seconds, c.atLeast);
         EXPECT_LE(seconds, c.atMost);
+    }
+}
+
+// Another thread's flag ends a post that a server holds, long before any
+// bound would; a flag set before the post keeps it from connecting.
+TEST_F(HttpSessionTest, TheCancelFlagEndsAWaitingPost)
+{
+    for (const char* mode : {"silent", "trickle", "backlog"})
+    {
+        SCOPED_TRACE(mode);
+        LoopbackHttpServer server({"--mode", mode});
+        ASSERT_TRUE(server.IsRunning());
+        platform::HttpPostRequest request = PostTo(server.Port());
+        request.timeouts = {20000, 20, 30000};
+        std::atomic<bool> cancel{false};
+        request.cancel = &cancel;
+        GuardedAnswer out(1000, 1000);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cancel = true;
+        });
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(m_session.Post(request, out.answer), platform::HttpErrorCancelled);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        canceller.join();
+        EXPECT_GE(seconds, 0.25);
+        EXPECT_LE(seconds, 1.0);
+        EXPECT_TRUE(out.GuardsIntact());
+    }
+    {
+        SCOPED_TRACE("set before the post");
+        LoopbackHttpServer server({"--mode", "sniff"});
+        ASSERT_TRUE(server.IsRunning());
+        platform::HttpPostRequest request = PostTo(server.Port());
+        std::atomic<bool> cancel{true};
+        request.cancel = &cancel;
+        GuardedAnswer out(100, 100);
+        EXPECT_EQ(m_session.Post(request, out.answer), platform::HttpErrorCancelled);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(server.Recorded(), "");
+    }
+    {
+        SCOPED_TRACE("a flag left clear changes nothing");
+        LoopbackHttpServer server({"--body", "ok"});
+        ASSERT_TRUE(server.IsRunning());
+        platform::HttpPostRequest request = PostTo(server.Port());
+        std::atomic<bool> cancel{false};
+        request.cancel = &cancel;
+        GuardedAnswer out(100, 100);
+        EXPECT_EQ(m_session.Post(request, out.answer), platform::HttpErrorNone);
+        EXPECT_STREQ(out.body.data(), "ok");
     }
 }
 
