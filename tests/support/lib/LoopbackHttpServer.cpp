@@ -19,12 +19,12 @@ extern char** environ;
 
 namespace
 {
-std::string ScriptPath()
+std::string ScriptPath(const char* script)
 {
     const char* source = std::getenv("CRESTWING_SOURCE_DIR");
     if (source && *source)
-        return std::string(source) + "/tests/support/http_test_server.py";
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "http_test_server.py").string();
+        return std::string(source) + "/tests/support/" + script;
+    return (std::filesystem::path(__FILE__).parent_path().parent_path() / script).string();
 }
 
 // The first line the server prints, within a few seconds.
@@ -44,11 +44,11 @@ std::string ReadLine(int fd)
 }
 } // namespace
 
-LoopbackHttpServer::LoopbackHttpServer(const std::vector<std::string>& arguments)
+LoopbackHttpServer::LoopbackHttpServer(const std::vector<std::string>& arguments, const char* script)
 {
     m_recordPath = m_folder.File("request.bin");
 
-    std::vector<std::string> words = {"python3", ScriptPath(), "--record", m_recordPath};
+    std::vector<std::string> words = {"python3", ScriptPath(script), "--record", m_recordPath};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)

@@ -6,14 +6,16 @@
 #include <sys/types.h>
 #include <vector>
 
-// tests/support/http_test_server.py on 127.0.0.1 and an ephemeral port,
-// for as long as the object lives.  The arguments pick its behaviour
-// (--mode, --status, --body-size, ...); the request it reads last is kept
-// in a file of the object's own.
+// tests/support/http_test_server.py (or another server script of that
+// folder that prints its port first and takes --record) on 127.0.0.1 and an
+// ephemeral port, for as long as the object lives.  The arguments pick its
+// behaviour (--mode, --status, --body-size, ...); the request it reads last
+// is kept in a file of the object's own.
 class LoopbackHttpServer
 {
 public:
-    explicit LoopbackHttpServer(const std::vector<std::string>& arguments = {});
+    explicit LoopbackHttpServer(const std::vector<std::string>& arguments = {},
+                                const char* script = "http_test_server.py");
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
