@@ -41,3 +41,12 @@ void DrawMenuCursor(CKVSprite& cursor)
     if (g_pApplicationManager && g_pApplicationManager->m_fullScreen && cursor.m_pFirstFrame)
         cursor.m_pFirstFrame->DrawTinted(CMenuDialog::s_cursorX, CMenuDialog::s_cursorY, 0xFFFFFFFFu);
 }
+
+CGraphicsLayer* BeginBlackScene()
+{
+    CGraphicsLayer* graphics = g_pGraphicsLayer;
+    if (!graphics)
+        return nullptr;
+    graphics->Clear(true, false, 0xFF000000u, 1.0f);
+    return graphics->BeginScene() ? graphics : nullptr;
+}

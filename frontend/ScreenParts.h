@@ -1,6 +1,7 @@
 #pragma once
 
 class CBitmapFont;
+class CGraphicsLayer;
 class CKSVAudioStream;
 class CKVSprite;
 
@@ -17,3 +18,6 @@ void StopScreenMusic(CKSVAudioStream& music);
 // The pointer sprite at the menu cursor, in full screen only (a window shows
 // the system's own cursor).
 void DrawMenuCursor(CKVSprite& cursor);
+// The picture cleared to black and a scene begun: null when there is no
+// graphics layer or the device refused the scene (nothing is drawn then).
+CGraphicsLayer* BeginBlackScene();

@@ -59,9 +59,9 @@ struct FrontEndPicture
     int32_t anchorY;
 };
 
-// The main menu's and the world map's pictures at their sizes in the game's
-// pack, the large ones smaller (a picture's place is what tests look at),
-// with the anchors the map draws its sprites by.
+// The pictures of the main menu, the world map, the intro and the ending at
+// their sizes in the game's pack, the large ones smaller (a picture's place
+// is what tests look at), with the anchors the map draws its sprites by.
 const FrontEndPicture FrontEndPictures[] = {
     {"GenericButton", 158, 27, 1, 0, 0},
     {"GenericButton_h", 158, 27, 1, 0, 0},
@@ -91,6 +91,13 @@ const FrontEndPicture FrontEndPictures[] = {
     {"World3", 32, 32, 1, -16, -16},
     {"WrlMapStrip", 36, 8, 1, 0, 0},
     {"WrlMapTree", 8, 12, 8, -4, -12},
+    {"Shot1", 16, 12, 1, 0, 0},
+    {"Shot2", 16, 12, 1, 0, 0},
+    {"Shot3", 16, 12, 1, 0, 0},
+    {"Shot4", 16, 12, 1, 0, 0},
+    {"Shot5", 16, 12, 1, 0, 0},
+    {"Shot6", 16, 12, 1, 0, 0},
+    {"Shot7", 16, 12, 1, 0, 0},
 };
 
 // Each frame a plain plate of its own shade.

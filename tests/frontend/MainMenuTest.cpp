@@ -183,6 +183,9 @@ TEST_F(MainMenu, ANewGameWithoutASaveChoosesTheDifficultyAndReachesTheMap)
     EXPECT_EQ(progress.m_difficulty, 1);
     EXPECT_EQ(progress.m_savesLeft, -1);
     EXPECT_EQ(progress.m_totalScore, 0);
+    // Escape skips the story: its fade-out, then the map.
+    harness.Tap(Escape);
+    harness.Settle();
     harness.Step();
     EXPECT_EQ(harness.App().GameState, 1);
     EXPECT_EQ(harness.App().m_worldMapScreen.m_worldMapMenu.m_levelIndex, 0);

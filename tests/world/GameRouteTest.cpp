@@ -11,6 +11,7 @@
 
 namespace
 {
+constexpr int Escape = 1;
 constexpr int Enter = 28;
 
 const char* const FirstLevel = "theme underground\ntile B Un_TileBlock\ncamera 64 0\nmap\n"
@@ -25,14 +26,18 @@ TEST(GameRoute, FromTheMainMenuIntoTheFirstLevel)
     world.App().SetState(0);
     world.Run(500);
     // Enter on New opens the difficulty; Enter there starts a new game,
-    // whose intro goes on to the world map.  Each press is let go before
-    // the next: a key held through a change of state acts on one screen.
+    // whose intro Escape ends on the world map.  Each press is let go
+    // before the next: a key held through a change of state acts on one
+    // screen.
     world.Hold(Enter, 50);
     world.Run(500);
     EXPECT_EQ(world.App().GameState, 0);
     world.Hold(Enter, 50);
     world.Run(500);
     EXPECT_TRUE(world.Output().Contains("Starting a new Game"));
+    EXPECT_EQ(world.App().GameState, 6);
+    world.Hold(Escape, 50);
+    world.Run(1000);
     EXPECT_EQ(world.App().GameState, 1);
     // The held key is polled, and seen down, at every step.
     world.Press(Enter);
