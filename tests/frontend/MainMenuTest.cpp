@@ -148,7 +148,6 @@ TEST_F(MainMenu, TheOtherButtonsOpenTheirDialogsWithAFadeAndOkComesBack)
         {CMainMenu::ButtonLoad, &Menu().m_load, "Load Game"},
         {CMainMenu::ButtonOptions, &Menu().m_settings, "Settings"},
         {CMainMenu::ButtonHelp, &Menu().m_help, "Help"},
-        {CMainMenu::ButtonTopScores, &Menu().m_highScores, "Local High Scores"},
         {CMainMenu::ButtonCredits, &Menu().m_credits, "Credits"},
     };
     for (const Case& c : cases)

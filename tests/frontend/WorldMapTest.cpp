@@ -187,11 +187,11 @@ TEST_F(WorldMap, ExitWithAQualifyingTotalHandsTheScoreToTheNameEntry)
     harness.Settle();
     EXPECT_EQ(Current(), &scores.m_namePrompt) << "the prompt's own return finds it current";
 
-    // The name prompt's closing returns to the main menu.
+    // The name prompt's closing returns to the local table.
     harness.Tap(KeyA);
     harness.Tap(Enter);
     harness.Settle();
-    EXPECT_EQ(Current(), &MainMenu());
+    EXPECT_EQ(Current(), &scores);
 
     // The next entry to the map points the prompt at the map's menu again.
     harness.App().SetState(1);

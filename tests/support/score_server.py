@@ -2,8 +2,9 @@
 """A loopback score server speaking the game's high-score exchange.
 
 Listens on 127.0.0.1 with an ephemeral port, prints the port on a line of
-its own once it listens, serves connections one after another and exits by
-itself after --lifetime seconds.
+its own once it listens, serves each connection on a thread of its own
+(requests are numbered and take their step in the order they are read) and
+exits by itself after --lifetime seconds.
 
 Every request must be a multipart POST to "/hiscoreupdater.php", also in the
 absolute form a proxy is sent ("http://HOST/hiscoreupdater.php"), with the
@@ -35,6 +36,8 @@ was meant for, the headers, the raw body, the fields, the rule broken (if
 any), the step taken and the table after it.
 --table FILE starts from a JSON list of [slotID, name, score, date] rows
 instead of slot i = ("srv%02d" % i, 15000 - 1000 i, "2004-01-%02d" % (i + 1)).
+--requests FOLDER gets each request's raw bytes as it is read, in
+001.bin, 002.bin, ...
 --record FILE receives the raw bytes of the last request read.
 """
 
@@ -169,9 +172,13 @@ def answer(status, body):
 def serve(conn, state, args):
     conn.settimeout(10)
     raw = read_request(conn)
-    record(args.record, raw)
+    with state["lock"]:
+        record(args.record, raw)
+        state["count"] += 1
+        if args.requests:
+            record(os.path.join(args.requests, "%03d.bin" % state["count"]), raw)
+        step = state["script"].pop(0) if state["script"] else "ok"
     line, headers, body = split_request(raw)
-    step = state["script"].pop(0) if state["script"] else "ok"
     entry = {"line": line, "headers": headers, "raw": body.decode("latin-1"), "step": step}
     reply = None
     try:
@@ -190,20 +197,31 @@ def serve(conn, state, args):
         elif step == "empty":
             reply = answer("200 OK", "")
         elif operation == "fetch":
-            reply = answer("200 OK", table_reply(state["table"], step))
+            with state["lock"]:
+                reply = answer("200 OK", table_reply(state["table"], step))
         else:
             given = dict(entry["fields"])
             slot = int(given["slotID"])
-            for row in state["table"]:
-                if row[0] == slot:
-                    row[1:] = [given["playerName"], int(given["score"]), given["date"]]
+            with state["lock"]:
+                for row in state["table"]:
+                    if row[0] == slot:
+                        row[1:] = [given["playerName"], int(given["score"]), given["date"]]
             reply = answer("200 OK", "<BODY>\nOK")
-    entry["table"] = sorted(state["table"], key=lambda row: -row[2])
-    if args.log:
-        with open(args.log, "a") as log:
-            log.write(json.dumps(entry) + "\n")
+    with state["lock"]:
+        entry["table"] = sorted(state["table"], key=lambda row: -row[2])
+        if args.log:
+            with open(args.log, "a") as log:
+                log.write(json.dumps(entry) + "\n")
     if reply:
         conn.sendall(reply)
+
+
+def handle(conn, state, args):
+    with conn:
+        try:
+            serve(conn, state, args)
+        except OSError:
+            pass
 
 
 def main():
@@ -211,6 +229,7 @@ def main():
     parser.add_argument("--script", default="")
     parser.add_argument("--log")
     parser.add_argument("--table")
+    parser.add_argument("--requests")
     parser.add_argument("--record")
     parser.add_argument("--lifetime", type=float, default=60)
     args = parser.parse_args()
@@ -222,7 +241,8 @@ def main():
     if args.table:
         with open(args.table) as f:
             table = [list(row) for row in json.load(f)]
-    state = {"table": table, "script": [s for s in args.script.split(",") if s]}
+    state = {"table": table, "script": [s for s in args.script.split(",") if s], "count": 0,
+             "lock": threading.Lock()}
 
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -231,11 +251,7 @@ def main():
     print(listener.getsockname()[1], flush=True)
     while True:
         conn, _ = listener.accept()
-        with conn:
-            try:
-                serve(conn, state, args)
-            except OSError:
-                pass
+        threading.Thread(target=handle, args=(conn, state, args), daemon=True).start()
 
 
 if __name__ == "__main__":
