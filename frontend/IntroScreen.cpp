@@ -2,6 +2,7 @@
 
 #include "engine/app/VexorApplicationManager.h"
 #include "engine/graphics/GraphicsLayer.h"
+#include "frontend/MenuDialog.h"
 #include "frontend/ScreenParts.h"
 
 #include <cstdio>
@@ -87,6 +88,10 @@ void CIntroScreen::LoadShots()
 
 void CIntroScreen::Enter()
 {
+    // A key whose release went to another screen would otherwise be
+    // ignored at its next press here.
+    if (!CMenuDialog::IsKeyHeld(m_lastKey))
+        m_lastKey = 0;
     m_music.Load("Crestwing Intro.ogg", true);
     m_music.SetRepeat(true);
     m_music.Play();

@@ -113,6 +113,17 @@ TEST_F(Intro, EscapeAndTheLeftButtonEndTheStoryTheRightButtonNothing)
     harness.App().OnMouseButtonDown(0);
     EXPECT_EQ(g_pGraphicsLayer->m_fadeDuration, 500.0f);
     EXPECT_EQ(FramesToLeave(10), 6);
+
+    // Escape held until the map shows, let go there: the next story takes
+    // its first press.
+    harness.App().SetState(6);
+    harness.Press(Escape);
+    EXPECT_EQ(FramesToLeave(10), 6);
+    harness.Release(Escape);
+    harness.App().SetState(6);
+    harness.Step(20, 100.0);
+    harness.Tap(Escape);
+    EXPECT_EQ(Screen().m_ending, 1);
 }
 
 // The line fades in over its first second and out over its last.
