@@ -142,6 +142,10 @@ void CIntroScreen::Update()
     {
         m_shotIndex = ShotCount;
         _ReleaseShots();
+        // The key that ended the story stays acted on while it is held, so
+        // the map's menu does not take it too (Escape there starts the
+        // level).
+        CMenuDialog::s_keyGuard = m_lastKey;
         if (CVexorApplicationManager* app = GetGameApp())
             app->SetState(1);
     }

@@ -114,11 +114,14 @@ TEST_F(Intro, EscapeAndTheLeftButtonEndTheStoryTheRightButtonNothing)
     EXPECT_EQ(g_pGraphicsLayer->m_fadeDuration, 500.0f);
     EXPECT_EQ(FramesToLeave(10), 6);
 
-    // Escape held until the map shows, let go there: the next story takes
-    // its first press.
+    // Escape held on into the map does not press the map's Continue (a
+    // level load, fatal without a level file here); let go there, the next
+    // story takes its first press.
     harness.App().SetState(6);
     harness.Press(Escape);
     EXPECT_EQ(FramesToLeave(10), 6);
+    harness.Step(5, 100.0);
+    EXPECT_EQ(State(), 1);
     harness.Release(Escape);
     harness.App().SetState(6);
     harness.Step(20, 100.0);
