@@ -1,5 +1,7 @@
 #include "engine/graphics/FontImpact.h"
 
+CFontImpact g_fontImpact;
+
 CFontImpact::CFontImpact()
 {
     _SetGlyphs(Glyphs(), Spacing);

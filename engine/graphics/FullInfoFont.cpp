@@ -1,5 +1,7 @@
 #include "engine/graphics/FullInfoFont.h"
 
+CFullInfoFont g_fullInfoFont;
+
 CFullInfoFont::CFullInfoFont()
 {
     _SetGlyphs(Glyphs(), Spacing);

@@ -139,9 +139,13 @@ int CGraphicsLayer::AdvanceFade(float frameTime)
 
 void CGraphicsLayer::_DrawFade(int alpha)
 {
+    DrawOverlay((static_cast<uint32_t>(alpha) << 24) | (m_fadeColour & 0x00FFFFFFu));
+}
+
+void CGraphicsLayer::DrawOverlay(uint32_t colour)
+{
     if (!m_device || !m_fadeFrame.m_pTexture)
         return;
-    uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | (m_fadeColour & 0x00FFFFFFu);
     m_fadeFrame.DrawRotatedScaledTinted(0, 0, 0.0f, 0.0f, 0.0f, static_cast<float>(m_backBufferWidth),
                                         static_cast<float>(m_backBufferHeight), colour);
 }

@@ -46,6 +46,9 @@ public:
     // the picture to the colour.  Callers that wait for the end poll
     // m_fadeActive.
     void StartFade(int direction, float duration, uint32_t colour);
+    // The fade's frame stretched over the whole back buffer in one colour
+    // (ARGB): the pause shade.  Inside a scene.
+    void DrawOverlay(uint32_t colour);
     void SetFullScreen(bool on);
     void SetVSync(bool on);
     bool Reset();

@@ -1,5 +1,7 @@
 #include "engine/graphics/MainFontWhite.h"
 
+CMainFontWhite g_mainFontWhite;
+
 CMainFontWhite::CMainFontWhite()
 {
     _SetGlyphs(Glyphs(), Spacing);

@@ -1,5 +1,7 @@
 #include "engine/graphics/SmallBlueScreenFont.h"
 
+CSmallBlueScreenFont g_smallBlueScreenFont;
+
 CSmallBlueScreenFont::CSmallBlueScreenFont()
 {
     _SetGlyphs(Glyphs(), Spacing);
