@@ -1,6 +1,7 @@
 #include "world/WorldObjectFactory.h"
 
 #include "engine/app/GameTrace.h"
+#include "world/PlayerShip.h"
 #include "world/WorldObject.h"
 
 namespace
@@ -25,7 +26,7 @@ constexpr int32_t EffectsHolderType = 57;
 // Row i is type id i, the first field of every object record of a level
 // file or a saved level.
 const WorldObjectClass Classes[TypeCount] = {
-    {"CPlayerShip", nullptr}, // 0
+    {"CPlayerShip", &Make<CPlayerShip>}, // 0
     {"CEgyptianPhotonTurret", nullptr}, // 1
     {"CEgyptianGate", nullptr}, // 2
     {"CEgyptianGateButton", nullptr}, // 3

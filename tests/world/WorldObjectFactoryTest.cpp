@@ -28,7 +28,7 @@ struct TypeRow
 
 // The type-id table of the game, kept here independently of the factory's.
 const TypeRow Types[] = {
-    {0, "CPlayerShip", "Player", 0, 0, 250, 0, false},
+    {0, "CPlayerShip", "Player", 0, 0, 250, 0, true},
     {1, "CEgyptianPhotonTurret", "Egyptian Photon Turret", 0, 1, 12, 150, false},
     {2, "CEgyptianGate", "EgyptianGate", 0, 2, -1, 0, false},
     {3, "CEgyptianGateButton", "EgyptianGateButton", 0, 1, -1, 0, false},
