@@ -7,12 +7,16 @@
 #include "engine/app/GameWindow.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "engine/io/GameFile.h"
+#include "units/Weapon.h"
 #include "world/LevelResources.h"
+#include "world/PlayerSettings.h"
+#include "world/PlayerShip.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectFactory.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -59,6 +63,32 @@ void ShakeAxis(float& amplitude, int32_t& camera, float seconds)
         return;
     TruncateToInt32(static_cast<float>(camera) + std::sin(a) * a * 0.5f, camera);
     amplitude = a - seconds * (a * 0.02f) * 200.0f;
+}
+
+// The ship's weapons as records, in its order: primaries with their level
+// and the time left's raw bits, the others with their ammunition.  Gives
+// the index of the selected weapon, 0 when it is not in the list.
+int32_t StoreWeapons(const std::vector<CWeapon*>& weapons, const CWeapon* selected, bool primary,
+                     std::vector<WeaponRecord>& records)
+{
+    records.clear();
+    int32_t selectedIndex = 0;
+    for (CWeapon* weapon : weapons)
+    {
+        if (weapon == selected)
+            selectedIndex = static_cast<int32_t>(records.size());
+        WeaponRecord record;
+        record.kind = weapon->GetKind();
+        if (primary)
+        {
+            record.levelOrAmmo = static_cast<int32_t>(weapon->m_level);
+            std::memcpy(&record.timeLeft, &weapon->m_upgradeTimeLeft, sizeof record.timeLeft);
+        }
+        else
+            record.levelOrAmmo = weapon->m_ammunition;
+        records.push_back(record);
+    }
+    return selectedIndex;
 }
 } // namespace
 
@@ -534,6 +564,18 @@ bool CLevel::Save(CGameFile& file)
 
 void CLevel::StorePlayerState()
 {
-    // Copies the ship's state into the player settings once the ship and
-    // the progress record have their fields.
+    CPlayerShip* ship = dynamic_cast<CPlayerShip*>(m_pPlayer);
+    if (!ship || !m_pSettings)
+        return;
+    CPlayerSettings& settings = *m_pSettings;
+    settings.m_hull = ship->m_hitPoints;
+    settings.m_shield = ship->m_shield;
+    // A list the ship holds nothing of (a dead ship has handed its weapons
+    // over) keeps what the settings had.
+    if (!ship->m_items.empty())
+        settings.m_selectedItem = StoreWeapons(ship->m_items, ship->m_pSelectedItem, false, settings.m_items);
+    if (!ship->m_secondaries.empty())
+        StoreWeapons(ship->m_secondaries, nullptr, false, settings.m_secondaries);
+    if (!ship->m_primaries.empty())
+        settings.m_selectedPrimary = StoreWeapons(ship->m_primaries, ship->m_pSelectedPrimary, true, settings.m_primaries);
 }
