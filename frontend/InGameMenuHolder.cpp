@@ -8,7 +8,7 @@ constexpr int EscapeKey = 1;
 
 bool EscapeHeld()
 {
-    return g_pInputLayer && (g_pInputLayer->m_keyboard.m_keyState[EscapeKey] & 0x80) != 0;
+    return g_pInputLayer && (g_pInputLayer->m_keyboard.m_keyState[EscapeKey] & platform::Held) != 0;
 }
 } // namespace
 

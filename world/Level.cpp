@@ -577,5 +577,6 @@ void CLevel::StorePlayerState()
     if (!ship->m_secondaries.empty())
         StoreWeapons(ship->m_secondaries, nullptr, false, settings.m_secondaries);
     if (!ship->m_primaries.empty())
-        settings.m_selectedPrimary = StoreWeapons(ship->m_primaries, ship->m_pSelectedPrimary, true, settings.m_primaries);
+        settings.m_selectedPrimary =
+            StoreWeapons(ship->m_primaries, ship->m_pSelectedPrimary, true, settings.m_primaries);
 }

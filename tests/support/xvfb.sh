@@ -269,13 +269,13 @@ e2e_menu_loaded() {
   return 1
 }
 
-# e2e_enter_level ID LOG [SECONDS]: walks from the game's start into its
-# first level as a player does: past the splashes to the main menu, Enter on
-# New, Enter on the difficulty, a left click clear of every button past the
-# intro, Enter on the world map's Continue; each step again until the log
-# LOG shows the level being loaded.  False when the game ends or SECONDS
-# pass first.  What the level shows then is the caller's to wait for.
-e2e_enter_level() {
+# e2e_walk_to_level ID LOG [SECONDS]: walks from the game's start to the
+# loading of its first level as a player does: past the splashes to the
+# main menu, Enter on New, Enter on the difficulty, a left click clear of
+# every button past the intro, Enter on the world map's Continue; each step
+# again until the log LOG shows the level being loaded.  False when the game
+# ends or SECONDS pass first.
+e2e_walk_to_level() {
   local id=$1 log=$2 seconds=${3:-90} until
   xdotool windowfocus --sync "$id" 2> /dev/null || true
   e2e_pass_splashes "$log"
@@ -290,4 +290,25 @@ e2e_enter_level() {
     sleep 0.3
   done
   grep -qF "Loading Level" "$log" 2> /dev/null
+}
+
+# e2e_pass_loading_screen LOG [SECONDS]: the loading screen of the first two
+# levels waits for a key once the level is loaded: Enter held again and
+# again until the log LOG shows the loading loop has ended; false when the
+# game ends or SECONDS pass first.
+e2e_pass_loading_screen() {
+  local log=$1 seconds=${2:-90} i
+  for i in $(seq 1 $((seconds * 2))); do
+    grep -qF "Loading Loop Broke" "$log" 2> /dev/null && return 0
+    kill -0 "$GAME_PID" 2> /dev/null || return 1
+    e2e_hold Return
+    sleep 0.3
+  done
+  grep -qF "Loading Loop Broke" "$log" 2> /dev/null
+}
+
+# e2e_enter_level ID LOG [SECONDS]: both, into the first level; what the
+# level shows then is the caller's to wait for.
+e2e_enter_level() {
+  e2e_walk_to_level "$@" && e2e_pass_loading_screen "$2" "${3:-90}"
 }
