@@ -1,6 +1,7 @@
 #include "frontend/InGameMenuHolder.h"
 
 #include "engine/input/InputLayer.h"
+#include "frontend/MenuDialog.h"
 
 namespace
 {
@@ -16,6 +17,9 @@ void CInGameMenuHolder::Open()
 {
     m_result = ResultOpen;
     m_escapeReleased = 0;
+    // The input the game manager passes on while the menu is open must not
+    // reach the dialog of the screen left before play (the world map's).
+    CMenuDialog::SwitchTo(nullptr, false);
 }
 
 void CInGameMenuHolder::Close() {}

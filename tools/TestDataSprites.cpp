@@ -59,9 +59,10 @@ struct FrontEndPicture
     int32_t anchorY;
 };
 
-// The pictures of the main menu, the world map, the intro and the ending at
-// their sizes in the game's pack, the large ones smaller (a picture's place
-// is what tests look at), with the anchors the map draws its sprites by.
+// The pictures of the main menu, the world map, the intro, the ending and
+// the loading screen at their sizes in the game's pack, the large ones
+// smaller (a picture's place is what tests look at), with the anchors the
+// map and the loading screen draw their sprites by.
 const FrontEndPicture FrontEndPictures[] = {
     {"GenericButton", 158, 27, 1, 0, 0},
     {"GenericButton_h", 158, 27, 1, 0, 0},
@@ -98,6 +99,9 @@ const FrontEndPicture FrontEndPictures[] = {
     {"Shot5", 16, 12, 1, 0, 0},
     {"Shot6", 16, 12, 1, 0, 0},
     {"Shot7", 16, 12, 1, 0, 0},
+    {"HowToPlay", 16, 12, 1, 0, 0},
+    {"LoadingSplash", 16, 4, 1, 0, 0},
+    {"LoadingCD", 16, 16, 1, -8, -8},
 };
 
 // Each frame a plain plate of its own shade.

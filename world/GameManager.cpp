@@ -14,6 +14,8 @@
 #include "engine/input/InputLayer.h"
 #include "engine/io/GameFile.h"
 #include "engine/sound/SoundLayer.h"
+#include "frontend/HighScoresMenu.h"
+#include "frontend/MainMenu.h"
 #include "frontend/MenuDialog.h"
 #include "platform/Clock.h"
 #include "units/Weapon.h"
@@ -267,8 +269,18 @@ void CGameManager::EndGame()
     const bool highScore = app && app->m_settings.IsHighScore(score);
     UnloadLevel();
     SetGameState(GameStateRouter::MainMenu);
-    // The name entry and the main menu arrive with the menu screen.
-    (void)highScore;
+    if (!app)
+        return;
+    CMainMenu& mainMenu = app->m_menuScreen.m_mainMenu;
+    if (highScore)
+    {
+        CHighScoresMenu& highScores = mainMenu.m_highScores;
+        highScores.m_pendingScore = score;
+        highScores.m_enterName = 1;
+        CMenuDialog::SwitchTo(&highScores, false);
+    }
+    else
+        CMenuDialog::SwitchTo(&mainMenu, false);
 }
 
 void CGameManager::ShowGameOverPrompt()
