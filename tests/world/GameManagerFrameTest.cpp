@@ -6,6 +6,8 @@
 #include "engine/graphics/FullInfoFont.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "engine/graphics/SpriteFrame.h"
+#include "frontend/MainMenu.h"
+#include "frontend/MenuDialog.h"
 #include "tests/support/lib/WorldFixture.h"
 #include "world/GameManager.h"
 #include "world/PlayerShip.h"
@@ -186,6 +188,32 @@ TEST(GameEnd, TheGameOverRequestAndTheMenusLeaveEndTheGame)
         EXPECT_EQ(world.Game().m_playerSettings.m_totalScore, 0) << "the settings are back to their defaults";
         EXPECT_EQ(world.Game().m_playerSettings.m_levelIndex, 0);
         EXPECT_EQ(world.Game().m_inputLatch, 0);
+    }
+}
+
+TEST(GameEnd, AQualifyingScoreGoesToTheNameEntry)
+{
+    // The lowest of the default table is 1000; after 24 minutes with nothing
+    // killed and no level score the bonus is 0.
+    for (int32_t total : {1000, 1001})
+    {
+        SCOPED_TRACE(total);
+        WorldFixture world;
+        ASSERT_TRUE(world.Load(""));
+        world.Start();
+        world.Level().m_playTime = 1440000.0f;
+        world.Game().m_playerSettings.m_totalScore = total;
+        ASSERT_EQ(world.Game().ComputeLevelBonus(), 0);
+        world.App().RequestGameOver();
+        world.Step();
+        CMainMenu& mainMenu = world.App().m_menuScreen.m_mainMenu;
+        if (total == 1001)
+        {
+            EXPECT_EQ(mainMenu.m_highScores.m_pendingScore, 1001);
+            EXPECT_EQ(CMenuDialog::s_pCurrentDialog, &mainMenu.m_highScores.m_namePrompt);
+        }
+        else
+            EXPECT_EQ(CMenuDialog::s_pCurrentDialog, &mainMenu);
     }
 }
 

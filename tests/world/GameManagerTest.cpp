@@ -3,6 +3,7 @@
 // joystick through the menu, the pause and the input latch.
 
 #include "engine/input/KeyNames.h"
+#include "frontend/MenuDialog.h"
 #include "tests/support/lib/WorldFixture.h"
 #include "units/Weapon.h"
 #include "units/WeaponFactory.h"
@@ -342,6 +343,26 @@ TEST_F(Routing, EscapeHeldOpensTheMenuOnceAndItsResumeDoesNotOpenItAgain)
     world.Step();
     Tap(EscapeKey);
     EXPECT_TRUE(MenuOpen());
+}
+
+TEST(MenuInPlay, KeysInTheMenuNeverReachTheWorldMapLeftBeforePlay)
+{
+    WorldFixture world;
+    world.App().SetState(1);
+    ASSERT_NE(CMenuDialog::s_pCurrentDialog, nullptr);
+    ASSERT_TRUE(world.Load(""));
+    world.Start();
+    world.Step();
+    world.Press(EscapeKey);
+    world.Step();
+    ASSERT_EQ(world.Game().m_menuState, 1);
+    world.Release(EscapeKey);
+    world.Step();
+    world.Output().Clear();
+    world.Press(28); // Enter: the map's Continue
+    world.Step(2);
+    EXPECT_FALSE(world.Output().Contains("Loading Level"));
+    EXPECT_EQ(world.App().GameState, 3);
 }
 
 TEST_F(Routing, PHeldPausesOnceASecondPressResumes)
