@@ -21,6 +21,6 @@ public:
     CKVSprite m_sprite;
 };
 
-// The one shared instance (the HUD's score); the HUD's loader loads its
-// sprite and its release lets it go.
+// The one shared instance (the HUD's score); the HUD's loader loads its sprite
+// and its release lets it go.
 extern CFontImpact g_fontImpact;

@@ -21,6 +21,6 @@ public:
     CKVSprite m_sprite;
 };
 
-// The one shared instance (the HUD's message lines and the game manager's loading text); the HUD's loader loads its
-// sprite and its release lets it go.
+// The one shared instance (the HUD's message lines and the game manager's
+// loading text); the HUD's loader loads its sprite and its release lets it go.
 extern CFullInfoFont g_fullInfoFont;

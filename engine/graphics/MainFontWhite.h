@@ -21,6 +21,6 @@ public:
     CKVSprite m_sprite;
 };
 
-// The one shared instance (the HUD's lives and the score pop-ups); the HUD's loader loads its
-// sprite and its release lets it go.
+// The one shared instance (the HUD's lives and the score pop-ups); the HUD's
+// loader loads its sprite and its release lets it go.
 extern CMainFontWhite g_mainFontWhite;

@@ -100,23 +100,30 @@ e2e_pass_loading_screen "$log" 30 || e2e_fail "a held key does not end the loadi
 e2e_wait_screen "$id" "$shot" 30 block_shows || e2e_fail "the level's block does not show"
 bright=$(block_brightness "$shot")
 
-# The level-skip cheat, typed a key at a time, each released before the
-# next is pressed.  Its P pauses the game (and its release while paused is
-# not typed); a second P resumes, and its release is.
+# The level-skip cheat, typed a key at a time, each held and released for
+# half a second so that a slow game sees both.  Its P pauses the game (and
+# its release while paused is not typed); a second P resumes, and its
+# release is.  P is held until the picture shows what it did.
 type_keys() {
   local key
   for key in "$@"; do
-    e2e_hold "$key"
-    sleep 0.2
+    xdotool keydown --delay 0 "$key"
+    sleep 0.5
+    xdotool keyup --delay 0 "$key"
+    sleep 0.5
   done
 }
 type_keys q x s k i
-e2e_hold p
-e2e_wait_screen "$id" "$shot" 10 block_dimmed ||
+xdotool keydown --delay 0 p
+e2e_wait_screen "$id" "$shot" 20 block_dimmed ||
   e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
-e2e_hold p
-e2e_wait_screen "$id" "$shot" 10 block_bright ||
+xdotool keyup --delay 0 p
+sleep 0.5
+xdotool keydown --delay 0 p
+e2e_wait_screen "$id" "$shot" 20 block_bright ||
   e2e_fail "a second P does not restore the picture (brightness $(block_brightness "$shot") of $bright)"
+xdotool keyup --delay 0 p
+sleep 0.5
 type_keys s t a g e
 e2e_wait_screen "$id" "$shot" 30 black || e2e_fail "the level does not fade to black after QXSKIPSTAGE"
 for i in $(seq 1 50); do grep -qF "Released KVSprite 'Eg_TileBlock'" "$log" && break; sleep 0.2; done
