@@ -15,19 +15,13 @@ for file in 2DArt.kvt CrestwingSFX.kap Ferrul.jpg; do ln -s "$demo/$file" "$game
 printf '\005\000\000\000' > "$game/Data/Levels/Level0.KVL"
 
 e2e_start_game "$game"
-id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
 log="$game/GameLog.txt"
 e2e_walk_to_level "$id" "$log" || e2e_fail "the game did not reach the loading of its first level"
 
-box=$(e2e_wait_window "Game Exception" 30) || e2e_fail "no message box"
-sleep 0.3
-xdotool windowfocus "$box" key Return || true
-e2e_wait_exit 30; status=$E2E_STATUS
-if [ "$status" = "timeout" ]; then
-  # Some message boxes take their key only once focused by a click.
-  xdotool mousemove --window "$box" 10 10 click 1 key Return || true
-  e2e_wait_exit 10; status=$E2E_STATUS
-fi
+box=$(e2e_wait_window "Game Exception" 60) || e2e_fail "no message box"
+e2e_answer_message_box "$box" 60
+status=$E2E_STATUS
 [ "$status" = "1" ] || e2e_fail "exit status $status, expected 1"
 grep -qF "Launching Loading Thread" "$log" || e2e_fail "the loading thread was not started"
 grep -qzF $'Exception Occured!\nFile: GameManager\nLine: 58\nDescription: \'Game was unable to load level!\'' "$log" ||

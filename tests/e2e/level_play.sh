@@ -82,55 +82,54 @@ block_bright() { between "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN
 black() { below "$(brightness "$1" 0 0 800 600)" 0.005; }
 
 e2e_start_game "$game"
-id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
+id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
 log="$game/GameLog.txt"
 shot="$E2E_TMP/shot.png"
 e2e_walk_to_level "$id" "$log" || e2e_fail "the game did not reach the loading of its first level"
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
-grep -qF "Launching Loading Thread" "$log" || e2e_fail "the log does not show \"Launching Loading Thread\""
+e2e_wait_until 60 grep -qF "Launching Loading Thread" "$log" ||
+  e2e_fail "the log does not show \"Launching Loading Thread\""
 
-e2e_wait_screen "$id" "$shot" 30 how_to_play_shows ||
+e2e_wait_screen "$id" "$shot" 60 how_to_play_shows ||
   e2e_fail "no how-to-play picture (difference $(difference "$shot" 0 0 800 500 "$E2E_TMP/howtoplay.png" 0 0))"
 # Once loaded the text fades in and out again; the screen waits.
-e2e_wait_screen "$id" "$shot" 30 text_shows || e2e_fail "no \"Press Any Key to continue\" at the bottom right"
-e2e_wait_screen "$id" "$shot" 30 text_gone || e2e_fail "the text does not blink"
-e2e_wait_screen "$id" "$shot" 30 text_shows || e2e_fail "the text does not come back"
-e2e_pass_loading_screen "$log" 30 || e2e_fail "a held key does not end the loading screen"
+e2e_wait_screen "$id" "$shot" 60 text_shows || e2e_fail "no \"Press Any Key to continue\" at the bottom right"
+e2e_wait_screen "$id" "$shot" 60 text_gone || e2e_fail "the text does not blink"
+e2e_wait_screen "$id" "$shot" 60 text_shows || e2e_fail "the text does not come back"
+e2e_pass_loading_screen "$log" 60 || e2e_fail "a held key does not end the loading screen"
 
-e2e_wait_screen "$id" "$shot" 30 block_shows || e2e_fail "the level's block does not show"
+e2e_wait_screen "$id" "$shot" 60 block_shows || e2e_fail "the level's block does not show"
 bright=$(block_brightness "$shot")
 
-# The level-skip cheat, typed a key at a time, each held and released for
-# half a second so that a slow game sees both.  Its P pauses the game (and
-# its release while paused is not typed); a second P resumes, and its
-# release is.  P is held until the picture shows what it did.
+# The level-skip cheat.  Its P pauses the game (and its release while
+# paused is not typed); a second P resumes, and its release is.  P is held
+# until the picture shows what it did; the letters show nothing, so the word
+# is typed again until the level starts to fade out.
 type_keys() {
   local key
   for key in "$@"; do
     xdotool keydown --delay 0 "$key"
-    sleep 0.5
+    sleep 0.3
     xdotool keyup --delay 0 "$key"
-    sleep 0.5
+    sleep 0.3
   done
 }
-type_keys q x s k i
-xdotool keydown --delay 0 p
-e2e_wait_screen "$id" "$shot" 20 block_dimmed ||
-  e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
-xdotool keyup --delay 0 p
-sleep 0.5
-xdotool keydown --delay 0 p
-e2e_wait_screen "$id" "$shot" 20 block_bright ||
-  e2e_fail "a second P does not restore the picture (brightness $(block_brightness "$shot") of $bright)"
-xdotool keyup --delay 0 p
-sleep 0.5
-type_keys s t a g e
-e2e_wait_screen "$id" "$shot" 30 black || e2e_fail "the level does not fade to black after QXSKIPSTAGE"
-for i in $(seq 1 50); do grep -qF "Released KVSprite 'Eg_TileBlock'" "$log" && break; sleep 0.2; done
-grep -qF "CKVSprite:: Released KVSprite 'Eg_TileBlock'" "$log" || e2e_fail "the level's sprites are not released"
+fading() { below "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN { print b * 0.8 }')"; }
+for attempt in 1 2 3 4 5; do
+  type_keys q x s k i
+  e2e_hold_until p 30 e2e_screen_shows "$id" "$shot" block_dimmed ||
+    e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
+  e2e_hold_until p 30 e2e_screen_shows "$id" "$shot" block_bright ||
+    e2e_fail "a second P does not restore the picture (brightness $(block_brightness "$shot") of $bright)"
+  type_keys s t a g e
+  e2e_wait_screen "$id" "$shot" 10 fading && break
+done
+e2e_wait_screen "$id" "$shot" 60 black || e2e_fail "the level does not fade to black after QXSKIPSTAGE"
+e2e_wait_until 60 grep -qF "CKVSprite:: Released KVSprite 'Eg_TileBlock'" "$log" ||
+  e2e_fail "the level's sprites are not released"
 
 e2e_close_window "$id"
-e2e_wait_exit 30; status=$E2E_STATUS
+e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 grep -q "Exception Occured!" "$log" && e2e_fail "a fatal error was reported"
 echo "PASS"

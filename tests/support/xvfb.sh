@@ -20,6 +20,9 @@
 #   e2e_hold_until KEY SECONDS COMMAND...
 #                                     holds KEY down until COMMAND succeeds
 #   e2e_screen_shows ID FILE CHECK... a screenshot passes CHECK
+#   e2e_answer_message_box ID [SECONDS]
+#                                     Return in the message box until the game
+#                                     ends; its status in E2E_STATUS
 
 set -euo pipefail
 unset SDL_VIDEODRIVER # the real X driver
@@ -111,6 +114,21 @@ e2e_wait_window() {
     sleep 0.1
   done
   return 1
+}
+
+# A box just mapped may not heed a key yet, and some take their key only once
+# focused by a click: Return, then a click and Return, again until the game
+# ends.
+e2e_answer_message_box() {
+  local box=$1 deadline=$((SECONDS + ${2:-60}))
+  E2E_STATUS=timeout
+  while [ "$E2E_STATUS" = "timeout" ] && [ "$SECONDS" -lt "$deadline" ]; do
+    xdotool windowfocus "$box" key Return 2> /dev/null || true
+    e2e_wait_exit 2
+    [ "$E2E_STATUS" = "timeout" ] || break
+    xdotool mousemove --window "$box" 10 10 click 1 key Return 2> /dev/null || true
+    e2e_wait_exit 2
+  done
 }
 
 e2e_close_window() {
@@ -293,18 +311,17 @@ e2e_walk_to_level() {
 }
 
 # e2e_pass_loading_screen LOG [SECONDS]: the loading screen of the first two
-# levels waits for a key once the level is loaded: Enter held again and
-# again until the log LOG shows the loading loop has ended; false when the
-# game ends or SECONDS pass first.
+# levels waits for a key once the level is loaded: Enter held until the log
+# LOG shows the loading loop has ended; fails when the game ends first,
+# false when SECONDS pass first.
 e2e_pass_loading_screen() {
-  local log=$1 seconds=${2:-90} i
-  for i in $(seq 1 $((seconds * 2))); do
-    grep -qF "Loading Loop Broke" "$log" 2> /dev/null && return 0
-    kill -0 "$GAME_PID" 2> /dev/null || return 1
-    e2e_hold Return
-    sleep 0.3
-  done
-  grep -qF "Loading Loop Broke" "$log" 2> /dev/null
+  e2e_hold_until Return "${2:-90}" e2e_loading_ended "$1"
+}
+
+e2e_loading_ended() {
+  grep -qF "Loading Loop Broke" "$1" 2>/dev/null && return 0
+  kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the game ended on the loading screen"
+  return 1
 }
 
 # e2e_enter_level ID LOG [SECONDS]: both, into the first level; what the
