@@ -103,8 +103,10 @@ bright=$(block_brightness "$shot")
 
 # The level-skip cheat.  Its P pauses the game (and its release while
 # paused is not typed); a second P resumes, and its release is.  P is held
-# until the picture shows what it did; the letters show nothing, so the word
-# is typed again until the level starts to fade out.
+# until the picture shows what it did; a press that follows a release the
+# game has not polled yet is one long press to the game, so P comes again
+# after a pause until it acts.  The letters show nothing: the word is typed
+# again until the level starts to fade out.
 type_keys() {
   local key
   for key in "$@"; do
@@ -114,12 +116,21 @@ type_keys() {
     sleep 0.3
   done
 }
+press_until() { # KEY CHECK
+  local i
+  for i in 1 2 3 4 5 6 7 8 9 10; do
+    e2e_hold_until "$1" 5 e2e_screen_shows "$id" "$shot" "$2" && return 0
+    sleep 1
+  done
+  return 1
+}
 fading() { below "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN { print b * 0.8 }')"; }
 for attempt in 1 2 3 4 5; do
   type_keys q x s k i
-  e2e_hold_until p 30 e2e_screen_shows "$id" "$shot" block_dimmed ||
-    e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
-  e2e_hold_until p 30 e2e_screen_shows "$id" "$shot" block_bright ||
+  sleep 1
+  press_until p block_dimmed || e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
+  sleep 1
+  press_until p block_bright ||
     e2e_fail "a second P does not restore the picture (brightness $(block_brightness "$shot") of $bright)"
   type_keys s t a g e
   e2e_wait_screen "$id" "$shot" 10 fading && break
