@@ -265,22 +265,9 @@ int32_t CGameManager::ComputeLevelBonus()
 void CGameManager::EndGame()
 {
     const int32_t score = ComputeLevelBonus() + m_playerSettings.m_totalScore;
-    CVexorApplicationManager* app = GetGameApp();
-    const bool highScore = app && app->m_settings.IsHighScore(score);
     UnloadLevel();
-    SetGameState(GameStateRouter::MainMenu);
-    if (!app)
-        return;
-    CMainMenu& mainMenu = app->m_menuScreen.m_mainMenu;
-    if (highScore)
-    {
-        CHighScoresMenu& highScores = mainMenu.m_highScores;
-        highScores.m_pendingScore = score;
-        highScores.m_enterName = 1;
-        CMenuDialog::SwitchTo(&highScores, false);
-    }
-    else
-        CMenuDialog::SwitchTo(&mainMenu, false);
+    // Back to the main menu, into the name entry when the score qualifies.
+    CHighScoresMenu::HandOverScore(score);
 }
 
 void CGameManager::ShowGameOverPrompt()
