@@ -1,6 +1,8 @@
 // Writes a settings file "GameSettings.dat" with the game's defaults:
-//   write_settings <path> [--windowed] [--local NAME=SCORE]...
+//   write_settings <path> [--windowed] [--layers-off] [--local NAME=SCORE]...
 // --windowed turns full screen off (a fresh machine starts in full screen);
+// --layers-off turns the background picture and the middle layer off, so a
+// level clears to black behind its tiles;
 // each --local enters a score into the local table as the game's name entry
 // does (a score that does not beat the table's last row is an error).
 // Or lists a settings file's two score tables and the last typed name:
@@ -79,15 +81,26 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: write_settings <path> [--windowed]\n");
+        std::fprintf(stderr, "usage: write_settings <path> [--windowed] [--layers-off] [--local NAME=SCORE]...\n");
         return 2;
     }
     if (argc == 3 && std::strcmp(argv[2], "--list") == 0)
         return List(argv[1]);
     CGameSettings settings;
     for (int i = 2; i < argc; ++i)
+    {
         if (std::strcmp(argv[i], "--windowed") == 0)
             settings.m_fullScreen = 0;
+        else if (std::strcmp(argv[i], "--layers-off") == 0)
+            settings.SetLayers(false, false);
+        else if (std::strcmp(argv[i], "--local") == 0)
+            ++i; // entered below, once every other option is set
+        else
+        {
+            std::fprintf(stderr, "write_settings: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
     if (!EnterLocalScores(settings, argc, argv))
         return 2;
     CGameFile file;
