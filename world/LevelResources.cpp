@@ -1,5 +1,11 @@
 #include "world/LevelResources.h"
 
+#include "units/Debris.h"
+#include "units/HeavyExplosion.h"
+#include "units/MediumExplosion.h"
+#include "units/NukeExplosion.h"
+#include "units/SmallExplosion.h"
+#include "units/SplinterEffect.h"
 #include "world/ParticleEmitter.h"
 
 namespace
@@ -9,6 +15,16 @@ namespace
 // mines, Goliath, Archanoid, rockets and packs, explosions, debris,
 // splinters, and last the shared particle sprite.
 const std::vector<ClassResources> EveryTheme = {
+    {"CSmallExplosion", &CSmallExplosion::LoadSprites, &CSmallExplosion::LoadSounds,
+     &CSmallExplosion::ReleaseResources},
+    {"CMediumExplosion", &CMediumExplosion::LoadSprites, &CMediumExplosion::LoadSounds,
+     &CMediumExplosion::ReleaseResources},
+    {"CHeavyExplosion", &CHeavyExplosion::LoadSprites, &CHeavyExplosion::LoadSounds,
+     &CHeavyExplosion::ReleaseResources},
+    {"CNukeExplosion", &CNukeExplosion::LoadSprites, &CNukeExplosion::LoadSounds, &CNukeExplosion::ReleaseResources},
+    {"CDebris", &CDebris::LoadSprites, nullptr, &CDebris::ReleaseResources},
+    {"CSplinterEffect", &CSplinterEffect::LoadSprites, &CSplinterEffect::LoadSounds,
+     &CSplinterEffect::ReleaseResources},
     {"CParticleEmitter", &CParticleEmitter::LoadSprites, nullptr, &CParticleEmitter::ReleaseResources},
 };
 const std::vector<ClassResources> Egyptian = {};

@@ -4,6 +4,8 @@
 #include "engine/app/GameRand.h"
 #include "engine/app/GameTrace.h"
 #include "engine/io/GameFile.h"
+#include "units/Debris.h"
+#include "units/SmallExplosion.h"
 #include "world/Level.h"
 #include "world/ParticleEmitter.h"
 
@@ -116,17 +118,26 @@ void CWorldObject::Die()
     {
         const float offsetY = (GameRandUnit() - 0.5f) * 40.0f;
         const float offsetX = (GameRandUnit() - 0.5f) * 40.0f;
-        [[maybe_unused]] CWorldObject* explosion = m_pLevel->Spawn(SmallExplosionType, m_x + offsetX, m_y + offsetY);
-        [[maybe_unused]] const int32_t startDelay = GameRand() % 1000 + 500; // ms
+        // A test's creator may make another class under the type id.
+        auto* explosion =
+            dynamic_cast<CSmallExplosion*>(m_pLevel->Spawn(SmallExplosionType, m_x + offsetX, m_y + offsetY));
+        const int32_t startDelay = GameRand() % 1000 + 500; // ms
+        if (explosion)
+            explosion->SetStartDelay(startDelay);
     }
     for (int i = 0; i < 4; ++i)
     {
-        [[maybe_unused]] CWorldObject* piece = m_pLevel->Spawn(DebrisType, m_x, m_y);
-        [[maybe_unused]] const float spin = (GameRandUnit() - 0.5f) * 0.5f;
+        auto* piece = dynamic_cast<CDebris*>(m_pLevel->Spawn(DebrisType, m_x, m_y));
+        const float spin = (GameRandUnit() - 0.5f) * 0.5f;
+        // Upwards, within a quarter turn either side.
         const float direction = Pi + (GameRandUnit() - 0.5f) * Pi / 2.0f;
         const float speed = (GameRandUnit() + 1.0f) * 2.0f / 3.0f;
-        [[maybe_unused]] const float velocityX = std::sin(direction) * speed;
-        [[maybe_unused]] const float velocityY = std::cos(direction) * speed;
+        if (piece)
+        {
+            piece->m_spin = spin;
+            piece->m_velocityX = std::sin(direction) * speed;
+            piece->m_velocityY = std::cos(direction) * speed;
+        }
     }
     if (GetScoreValue() != 0)
     {

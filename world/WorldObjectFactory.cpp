@@ -1,6 +1,11 @@
 #include "world/WorldObjectFactory.h"
 
 #include "engine/app/GameTrace.h"
+#include "units/Debris.h"
+#include "units/HeavyExplosion.h"
+#include "units/MediumExplosion.h"
+#include "units/NukeExplosion.h"
+#include "units/SmallExplosion.h"
 #include "world/PlayerShip.h"
 #include "world/WorldObject.h"
 
@@ -78,11 +83,11 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CHeatSeekingRocket", nullptr}, // 49
     {"CLaserGuidedRocket", nullptr}, // 50
     {"CHeatSeekingNukes", nullptr}, // 51
-    {"CSmallExplosion", nullptr}, // 52
-    {"CMediumExplosion", nullptr}, // 53
-    {"CHeavyExplosion", nullptr}, // 54
-    {"CNukeExplosion", nullptr}, // 55
-    {"CDebris", nullptr}, // 56
+    {"CSmallExplosion", &Make<CSmallExplosion>}, // 52
+    {"CMediumExplosion", &Make<CMediumExplosion>}, // 53
+    {"CHeavyExplosion", &Make<CHeavyExplosion>}, // 54
+    {"CNukeExplosion", &Make<CNukeExplosion>}, // 55
+    {"CDebris", &Make<CDebris>}, // 56
     {"CDetachedEffects", nullptr}, // 57
     {"CScoreEarnedObject", nullptr}, // 58
     {"CItemRocketPack", nullptr}, // 59
