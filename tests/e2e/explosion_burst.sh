@@ -16,6 +16,8 @@ convert -size 20x10 xc:black -fill '#FF0000' -draw 'rectangle 2,3 5,4' "$E2E_TMP
 [ "$("$count" "$E2E_TMP/known.png" 0 0 20 10 FF0000)" = "8 3.5 3.5" ] || e2e_fail "count_colour miscounts red"
 [ "$("$count" "$E2E_TMP/known.png" 0 0 4 10 F00000 20)" = "4 2.5 3.5" ] || e2e_fail "count_colour misreads a region"
 [ "$("$count" "$E2E_TMP/known.png" 0 0 20 10 00FF00)" = "0 - -" ] || e2e_fail "count_colour counts what is not there"
+[ "$("$count" --at-least "$E2E_TMP/known.png" 0 0 20 10 3C0000)" = "8 3.5 3.5" ] ||
+  e2e_fail "count_colour miscounts red of at least 60"
 
 e2e_start_xvfb
 e2e_make_home
@@ -47,68 +49,77 @@ LEVEL
 "$CRESTWING_TOOLS/make_level" "$E2E_TMP/level.txt" "$game/Data/Levels/Level0.KVL" --pack "$demo/2DArt.kvt" ||
   e2e_fail "the level writer refused the test level"
 
-# black X Y SHOT: the 9 x 9 square around (X, Y) is black.
-black() {
-  [ "$("$count" "$3" $(($1 - 4)) $(($2 - 4)) 9 9 000000 12 | cut -d' ' -f1)" = "81" ]
-}
-# glow X Y SHOT: the pixel at (X, Y) has red of at least 60.
-glow() {
-  local r g b
-  read -r r g b <<< "$(e2e_pixel "$3" "$1" "$2")"
-  [ "${r:-0}" -ge 60 ]
-}
-# resting SHOT: the piece's grey lies on the floor below its start, about
-# x = 480, and covers most of the square around (480, 568).
-piece_at=""
-resting() {
-  local found
-  found=$("$count" "$1" 420 530 120 46 808080 64)
-  read -r n cx cy <<< "$found"
-  [ "$n" -ge 30 ] || return 1
-  awk -v x="$cx" -v y="$cy" 'BEGIN { exit !(x >= 474 && x <= 486 && y >= 556) }' || return 1
-  [ "$("$count" "$1" 476 564 9 9 000000 12 | cut -d' ' -f1)" -le 20 ] || return 1
-  piece_at=$found
-}
-
 e2e_start_game "$game"
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 30) || e2e_fail "no game window"
 log="$game/GameLog.txt"
 e2e_enter_level "$id" "$log" || e2e_fail "the game did not reach its first level"
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
 
+# The checks read the window's pixels straight away (a screenshot takes
+# long enough on a busy machine to miss the glow's moment).
+window="window:$id"
+# glow: (300, 350) has red of at least 60.
+glow() { [ "$("$count" --at-least "$window" 300 350 1 1 3C0000 | cut -d' ' -f1)" = "1" ]; }
+# black X Y: the 9 x 9 square around (X, Y) is black.
+black() { [ "$("$count" "$window" $(($1 - 4)) $(($2 - 4)) 9 9 000000 12 | cut -d' ' -f1)" = "81" ]; }
+# resting: the piece's grey lies on the floor below its start, about
+# x = 480, and covers most of the square around (480, 568).
+resting() {
+  local n cx cy
+  read -r n cx cy <<< "$("$count" "$window" 420 530 120 46 808080 64)"
+  [ "$n" -ge 30 ] || return 1
+  awk -v x="$cx" -v y="$cy" 'BEGIN { exit !(x >= 474 && x <= 486 && y >= 556) }' || return 1
+  [ "$("$count" "$window" 476 564 9 9 000000 12 | cut -d' ' -f1)" -le 20 ]
+}
+# wait_for SECONDS CHECK...: true as soon as the check holds.
+wait_for() {
+  local end=$(($(date +%s) + $1))
+  shift
+  while [ "$(date +%s)" -le "$end" ]; do
+    "$@" && return 0
+    kill -0 "$GAME_PID" 2> /dev/null || e2e_fail "the game ended"
+    sleep 0.05
+  done
+  return 1
+}
+# fail_seeing MESSAGE: fails with a screenshot of what the window shows.
+fail_seeing() {
+  e2e_screenshot "$id" "$E2E_TMP/seen.png" 2> /dev/null || true
+  e2e_fail "$1"
+}
+
 # The glow shows within its 2.4 s (a loading screen may wait for a key: one
 # is tapped now and then meanwhile, which nothing in a level without a ship
 # takes).
-shot="$E2E_TMP/level.png"
-seen=""
-for i in $(seq 1 300); do
-  if e2e_screenshot "$id" "$shot" 2> /dev/null && glow 300 350 "$shot"; then seen=yes; break; fi
+end=$(($(date +%s) + 60))
+i=0
+until glow; do
+  [ "$(date +%s)" -le "$end" ] || fail_seeing "no glow at (300, 350)"
   kill -0 "$GAME_PID" 2> /dev/null || e2e_fail "the game ended before the glow showed"
-  [ $((i % 4)) -eq 0 ] && (e2e_hold space &)
-  sleep 0.05
+  i=$((i + 1))
+  [ $((i % 20)) -eq 0 ] && (e2e_hold space &)
+  sleep 0.02
 done
-[ -n "$seen" ] || e2e_fail "no glow at (300, 350): $(e2e_pixel "$shot" 300 350)"
-cp "$shot" "$E2E_TMP/glow.png"
-e2e_wait_screen "$id" "$E2E_TMP/after-glow.png" 60 black 300 350 ||
-  e2e_fail "the glow did not end: (300, 350) is $(e2e_pixel "$E2E_TMP/after-glow.png" 300 350)"
+wait_for 60 black 300 350 || fail_seeing "the glow did not end"
 
-# Resting: the same place on two screenshots in turn.
-last=""
-for i in $(seq 1 300); do
-  e2e_screenshot "$id" "$E2E_TMP/piece.png" 2> /dev/null || continue
-  if resting "$E2E_TMP/piece.png"; then
-    [ "$piece_at" = "$last" ] && break
-    last=$piece_at
-  else
-    last=""
-  fi
-  kill -0 "$GAME_PID" 2> /dev/null || e2e_fail "the game ended before the piece came to rest"
-  sleep 0.2
+# The window's pixels read directly are the screenshot's: the tiles count
+# alike both ways once the picture is still (read before and after the
+# screenshot alike).
+for i in $(seq 1 100); do
+  before=$("$count" --at-least "$window" 0 0 192 576 800000)
+  e2e_screenshot "$id" "$E2E_TMP/tiles.png"
+  after=$("$count" --at-least "$window" 0 0 192 576 800000)
+  [ "$before" = "$after" ] && break
+  sleep 0.1
 done
-[ -n "$last" ] && [ "$piece_at" = "$last" ] ||
-  e2e_fail "the piece did not come to rest on the floor below its start (grey: $("$count" "$E2E_TMP/piece.png" 420 530 120 46 808080 64))"
-e2e_wait_screen "$id" "$E2E_TMP/after-piece.png" 60 black 480 568 ||
-  e2e_fail "the piece did not go: $("$count" "$E2E_TMP/after-piece.png" 476 564 9 9 000000 12) of the square is black"
+shot=$("$count" --at-least "$E2E_TMP/tiles.png" 0 0 192 576 800000)
+[ "$before" = "$after" ] || e2e_fail "the tiles never kept still: $before, then $after"
+[ "$after" = "$shot" ] && [ "${after%% *}" -gt 1000 ] ||
+  e2e_fail "the window read directly ($after) differs from its screenshot ($shot)"
+
+wait_for 60 resting ||
+  fail_seeing "the piece did not come to rest on the floor below its start (grey $("$count" "$window" 420 530 120 46 808080 64))"
+wait_for 60 black 480 568 || fail_seeing "the piece did not go"
 
 e2e_close_window "$id"
 e2e_wait_exit 30; status=$E2E_STATUS

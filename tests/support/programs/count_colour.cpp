@@ -1,22 +1,43 @@
-// Counts the pixels of a region of a PNG picture (a screenshot) whose colour
-// lies near a given one, and prints how many there are and where their
-// centre is:
-//   count_colour FILE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
-// A pixel counts when each of its red, green and blue differs from the
-// colour's by at most TOLERANCE (default 0).  The region is cut to the
-// picture.  Prints "COUNT CX CY", the centre being the mean position of the
-// counted pixels, or "0 - -" when none counts; status 2 for bad arguments or
-// an unreadable file.
+// Counts the pixels of a region of a picture whose colour lies near a given
+// one, and prints how many there are and where their centre is:
+//   count_colour [--at-least] SOURCE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
+// SOURCE is a PNG file (a screenshot), or window:ID for the pixels of an X
+// window on $DISPLAY read at once, much faster than taking a screenshot
+// (for effects that show only a moment).  A pixel counts when each of its
+// red, green and blue differs from the colour's by at most TOLERANCE
+// (default 0); with --at-least, when each is at least the colour's.  The
+// region is cut to the picture.  Prints "COUNT CX CY", the centre being the
+// mean position of the counted pixels, or "0 - -" when none counts; status
+// 2 for bad arguments or a picture that can't be read.
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
 {
+struct Area
+{
+    long x = 0;
+    long y = 0;
+    long width = 0;
+    long height = 0;
+};
+
+// The region's pixels as red, green, blue bytes, row by row, with the part
+// of the region that lies in the picture.
+struct Pixels
+{
+    Area area;
+    std::vector<unsigned char> rgb;
+};
+
 bool ParseInt(const char* text, long& out)
 {
     char* end = nullptr;
@@ -26,65 +47,153 @@ bool ParseInt(const char* text, long& out)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: count_colour FILE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]\n");
+    std::fprintf(stderr, "usage: count_colour [--at-least] FILE.png|window:ID X Y WIDTH HEIGHT RRGGBB [TOLERANCE]\n");
     return 2;
 }
 
-long Difference(long a, long b)
+// The region cut to a picture of this size.
+Area Clip(const Area& region, long width, long height)
 {
-    return a > b ? a - b : b - a;
+    Area area;
+    area.x = region.x < 0 ? 0 : region.x;
+    area.y = region.y < 0 ? 0 : region.y;
+    const long right = region.x + region.width < width ? region.x + region.width : width;
+    const long bottom = region.y + region.height < height ? region.y + region.height : height;
+    area.width = right > area.x ? right - area.x : 0;
+    area.height = bottom > area.y ? bottom - area.y : 0;
+    return area;
+}
+
+bool ReadPng(const char* path, const Area& region, Pixels& out)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path))
+    {
+        std::fprintf(stderr, "count_colour: cannot read %s: %s\n", path, image.message);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> all(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, all.data(), 0, nullptr))
+    {
+        std::fprintf(stderr, "count_colour: cannot decode %s: %s\n", path, image.message);
+        return false;
+    }
+    out.area = Clip(region, static_cast<long>(image.width), static_cast<long>(image.height));
+    for (long y = out.area.y; y < out.area.y + out.area.height; ++y)
+    {
+        const png_byte* row = &all[(static_cast<size_t>(y) * image.width + static_cast<size_t>(out.area.x)) * 3];
+        out.rgb.insert(out.rgb.end(), row, row + out.area.width * 3);
+    }
+    return true;
+}
+
+// A channel of an X pixel by its mask, scaled to 0-255.
+unsigned char Channel(unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!(mask >> shift & 1))
+        ++shift;
+    const unsigned long top = mask >> shift;
+    return static_cast<unsigned char>((pixel >> shift & top) * 255 / top);
+}
+
+bool ReadWindow(const char* id, const Area& region, Pixels& out)
+{
+    char* end = nullptr;
+    const Window window = static_cast<Window>(std::strtoul(id, &end, 0));
+    if (end == id || *end != '\0')
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+    {
+        std::fprintf(stderr, "count_colour: cannot open the display\n");
+        return false;
+    }
+    XWindowAttributes attributes;
+    bool good = XGetWindowAttributes(display, window, &attributes) != 0;
+    if (good)
+    {
+        out.area = Clip(region, attributes.width, attributes.height);
+        if (out.area.width > 0 && out.area.height > 0)
+        {
+            XImage* image = XGetImage(display, window, static_cast<int>(out.area.x), static_cast<int>(out.area.y),
+                                      static_cast<unsigned>(out.area.width), static_cast<unsigned>(out.area.height),
+                                      AllPlanes, ZPixmap);
+            good = image != nullptr;
+            for (long y = 0; good && y < out.area.height; ++y)
+                for (long x = 0; x < out.area.width; ++x)
+                {
+                    const unsigned long pixel = XGetPixel(image, static_cast<int>(x), static_cast<int>(y));
+                    out.rgb.push_back(Channel(pixel, image->red_mask));
+                    out.rgb.push_back(Channel(pixel, image->green_mask));
+                    out.rgb.push_back(Channel(pixel, image->blue_mask));
+                }
+            if (image)
+                XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    if (!good)
+        std::fprintf(stderr, "count_colour: cannot read window %s\n", id);
+    return good;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 7 && argc != 8)
+    int first = 1;
+    const bool atLeast = argc > 1 && std::strcmp(argv[1], "--at-least") == 0;
+    if (atLeast)
+        ++first;
+    const int given = argc - first;
+    if (given != 6 && given != 7)
         return Usage();
-    long x = 0, y = 0, width = 0, height = 0, tolerance = 0;
-    if (!ParseInt(argv[2], x) || !ParseInt(argv[3], y) || !ParseInt(argv[4], width) || !ParseInt(argv[5], height) ||
-        (argc == 8 && !ParseInt(argv[7], tolerance)) || width < 0 || height < 0 || tolerance < 0)
+    char** arg = argv + first;
+    Area region;
+    long tolerance = 0;
+    if (!ParseInt(arg[1], region.x) || !ParseInt(arg[2], region.y) || !ParseInt(arg[3], region.width) ||
+        !ParseInt(arg[4], region.height) || (given == 7 && !ParseInt(arg[6], tolerance)) || region.width < 0 ||
+        region.height < 0 || tolerance < 0)
         return Usage();
     char* end = nullptr;
-    const unsigned long colour = std::strtoul(argv[6], &end, 16);
-    if (std::strlen(argv[6]) != 6 || *end != '\0')
+    const unsigned long colour = std::strtoul(arg[5], &end, 16);
+    if (std::strlen(arg[5]) != 6 || *end != '\0')
         return Usage();
-    const long red = static_cast<long>(colour >> 16 & 0xFF);
-    const long green = static_cast<long>(colour >> 8 & 0xFF);
-    const long blue = static_cast<long>(colour & 0xFF);
+    const long wanted[3] = {static_cast<long>(colour >> 16 & 0xFF), static_cast<long>(colour >> 8 & 0xFF),
+                            static_cast<long>(colour & 0xFF)};
 
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, argv[1]))
-    {
-        std::fprintf(stderr, "count_colour: cannot read %s: %s\n", argv[1], image.message);
+    Pixels pixels;
+    const std::string source = arg[0];
+    const std::string windowPrefix = "window:";
+    const bool read = source.compare(0, windowPrefix.size(), windowPrefix) == 0
+                          ? ReadWindow(source.c_str() + windowPrefix.size(), region, pixels)
+                          : ReadPng(source.c_str(), region, pixels);
+    if (!read)
         return 2;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-    {
-        std::fprintf(stderr, "count_colour: cannot decode %s: %s\n", argv[1], image.message);
-        return 2;
-    }
 
-    const long left = x < 0 ? 0 : x;
-    const long top = y < 0 ? 0 : y;
-    const long right = x + width < static_cast<long>(image.width) ? x + width : static_cast<long>(image.width);
-    const long bottom = y + height < static_cast<long>(image.height) ? y + height : static_cast<long>(image.height);
     long count = 0;
-    double sumX = 0.0, sumY = 0.0;
-    for (long py = top; py < bottom; ++py)
-        for (long px = left; px < right; ++px)
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (long y = 0; y < pixels.area.height; ++y)
+        for (long x = 0; x < pixels.area.width; ++x)
         {
-            const png_byte* p = &pixels[(static_cast<size_t>(py) * image.width + static_cast<size_t>(px)) * 3];
-            if (Difference(p[0], red) <= tolerance && Difference(p[1], green) <= tolerance &&
-                Difference(p[2], blue) <= tolerance)
+            const unsigned char* p = &pixels.rgb[(static_cast<size_t>(y * pixels.area.width + x)) * 3];
+            bool counts = true;
+            for (int c = 0; c < 3; ++c)
             {
-                ++count;
-                sumX += static_cast<double>(px);
-                sumY += static_cast<double>(py);
+                const long difference = static_cast<long>(p[c]) - wanted[c];
+                counts = counts && (atLeast ? difference >= 0 : difference <= tolerance && -difference <= tolerance);
             }
+            if (!counts)
+                continue;
+            ++count;
+            sumX += static_cast<double>(pixels.area.x + x);
+            sumY += static_cast<double>(pixels.area.y + y);
         }
     if (count == 0)
         std::printf("0 - -\n");
