@@ -16,7 +16,7 @@
 
 namespace
 {
-class DeathBurst : public EffectTestLevel
+class BaseDeathBurst : public EffectTestLevel
 {
 };
 
@@ -30,7 +30,7 @@ float Pitch()
     return 1.0f + (Unit() - 0.5f) * 0.5f;
 }
 
-TEST_F(DeathBurst, TheBaseDeathSpawnsItsEffectsWithTheValuesOfItsDraws)
+TEST_F(BaseDeathBurst, TheBaseDeathSpawnsItsEffectsWithTheValuesOfItsDraws)
 {
     StartLevel();
     for (unsigned seed : {1u, 77u, 4242u})
@@ -94,9 +94,22 @@ TEST_F(DeathBurst, TheBaseDeathSpawnsItsEffectsWithTheValuesOfItsDraws)
             EXPECT_EQ(piece->m_y, 200.0f);
         }
 
-        // The burst plays out and removes itself.
-        world.Run(10100.0f);
-        EXPECT_TRUE(List(2).empty());
+        for (CWorldObject* effect : effects)
+            world.Level().RemoveObject(effect);
     }
+}
+
+TEST_F(BaseDeathBurst, TheBurstPlaysOutAndLeavesNothing)
+{
+    StartLevel();
+    ScriptedObject::Spec spec;
+    spec.hitPoints = 0;
+    world.Place(spec, 300.0f, 200.0f);
+    world.Step();
+    EXPECT_TRUE(List(0).empty()) << "the dead object is removed";
+    EXPECT_EQ(List(2).size(), 8u);
+    // The pieces last longest: 10 s.
+    world.Run(10000.0f);
+    EXPECT_TRUE(List(2).empty());
 }
 } // namespace
