@@ -37,5 +37,10 @@ public:
     float m_mountX = 0.0f;
     float m_mountY = 0.0f;
     int32_t m_ammunition = -1; // -1 = unlimited
+    // The fire cycle: 0 ready, 1 wind-up, 2 shoot, 3 cooldown; the cooldown
+    // timer counts the cooldown time down in state 3.
+    float m_cooldownTime = 0.0f; // ms
+    float m_cooldownTimer = 0.0f; // ms
+    int32_t m_fireState = 0;
     int32_t m_kind = 0;        // weapon kind 1-22
 };

@@ -11,6 +11,7 @@
 #include "world/LevelResources.h"
 #include "world/PlayerSettings.h"
 #include "world/PlayerShip.h"
+#include "world/VortexHatch.h"
 #include "world/WorldObject.h"
 #include "world/WorldObjectFactory.h"
 
@@ -126,9 +127,15 @@ void CLevel::AddObject(CWorldObject* obj, bool atFront)
         return;
     const int32_t type = obj->GetTypeId();
     if (type == PlayerType)
-        m_pPlayer = obj;
+    {
+        if (auto* ship = dynamic_cast<CPlayerShip*>(obj))
+            m_pPlayer = ship;
+    }
     else if (type == HatchType)
-        m_pHatch = obj;
+    {
+        if (auto* hatch = dynamic_cast<CVortexHatch*>(obj))
+            m_pHatch = hatch;
+    }
     CWorldObject*& head = m_listHeads[_ListOf(obj)];
     if (atFront || !head)
     {
@@ -564,7 +571,7 @@ bool CLevel::Save(CGameFile& file)
 
 void CLevel::StorePlayerState()
 {
-    CPlayerShip* ship = dynamic_cast<CPlayerShip*>(m_pPlayer);
+    CPlayerShip* ship = m_pPlayer;
     if (!ship || !m_pSettings)
         return;
     CPlayerSettings& settings = *m_pSettings;

@@ -10,6 +10,8 @@
 
 class CGameFile;
 class CPlayerSettings;
+class CPlayerShip;
+class CVortexHatch;
 class CWorldObject;
 class KSVISpritePack;
 
@@ -33,8 +35,9 @@ public:
     CLevel(const CLevel&) = delete;
     CLevel& operator=(const CLevel&) = delete;
 
-    // Object management.  The player is the object of type 0 and the hatch
-    // the one of type 20 (the latest added wins); then the object is linked
+    // Object management.  The player is the ship of type 0 and the hatch
+    // the one of type 20 (the latest added wins; an object of another class
+    // under either type id is neither); then the object is linked
     // at the head or the tail of its list and its level is this one.
     void AddObject(CWorldObject* obj, bool atFront);
     // A new object at (x, y), at the head of its list, its OnInit run.
@@ -104,8 +107,8 @@ public:
     uint32_t m_clearColour = 0;
     CWorldObject* m_listHeads[ListCount] = {nullptr, nullptr, nullptr};
     // Not owned: members of list 0.
-    CWorldObject* m_pPlayer = nullptr;
-    CWorldObject* m_pHatch = nullptr;
+    CPlayerShip* m_pPlayer = nullptr;
+    CVortexHatch* m_pHatch = nullptr;
     CDetachedEffects m_effects;
     CGameString m_musicName;
     float m_playTime = 0.0f; // ms played, pauses not counted

@@ -7,6 +7,8 @@
 #include "units/SmallExplosion.h"
 #include "units/SplinterEffect.h"
 #include "world/ParticleEmitter.h"
+#include "world/PlayerShip.h"
+#include "world/VortexHatch.h"
 
 namespace
 {
@@ -15,6 +17,8 @@ namespace
 // mines, Goliath, Archanoid, rockets and packs, explosions, debris,
 // splinters, and last the shared particle sprite.
 const std::vector<ClassResources> EveryTheme = {
+    {"CPlayerShip", &CPlayerShip::LoadSprites, &CPlayerShip::LoadSounds, &CPlayerShip::ReleaseResources},
+    {"CVortexHatch", &CVortexHatch::LoadSprites, nullptr, &CVortexHatch::ReleaseResources},
     {"CSmallExplosion", &CSmallExplosion::LoadSprites, &CSmallExplosion::LoadSounds,
      &CSmallExplosion::ReleaseResources},
     {"CMediumExplosion", &CMediumExplosion::LoadSprites, &CMediumExplosion::LoadSounds,

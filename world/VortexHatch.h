@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/graphics/KVSprite.h"
 #include "world/WorldObject.h"
 
 #include <cstdint>
 
 // Stand-in until the hatch and the hole are built: type id 20, a neutral,
-// indestructible object with its position that the ship lets go of.
+// indestructible object with its position that the ship lets go of, and
+// the class-wide "Hatch" picture, part of which the ship draws its rope
+// with.
 class CVortexHatch : public CWorldObject
 {
 public:
@@ -19,6 +22,11 @@ public:
     // Off the rope: the ship carries no hatch any more, and the hatch can't
     // be picked up again for 2000 ms.
     void Drop();
+
+    // Loading is skipped when the picture is loaded.
+    static void LoadSprites();
+    static void ReleaseResources();
+    static CKVSprite s_sprite;
 
     uint8_t m_attached = 0;
     float m_attachCooldown = 0.0f; // ms

@@ -89,9 +89,11 @@ public:
         ship = dynamic_cast<CPlayerShip*>(world.Place(0, 400.0f, 300.0f));
         if (!ship)
             ADD_FAILURE() << "type id 0 makes no ship";
-        else
-            ship->m_hitPoints = 100;
+        // The ship starts without weapons: each test gives it its own.
+        world.Game().m_playerSettings.m_primaries.clear();
         world.Start();
+        if (ship)
+            ship->m_hitPoints = 100;
         world.EndFade();
         world.Step();
     }

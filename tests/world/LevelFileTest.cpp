@@ -103,8 +103,9 @@ TEST_F(LevelFile, ALevelLoadsIntoItsListsAndSavesBackByteForByte)
     EXPECT_STREQ(level.m_musicName.CStr(), "Crestwing SpaceTheme.ogg");
     EXPECT_EQ(Types(level, 0), (std::vector<int32_t>{0, 1, 9, 20}));
     EXPECT_EQ(Types(level, 2), (std::vector<int32_t>{55}));
-    EXPECT_EQ(level.m_pPlayer, level.m_listHeads[0]);
-    EXPECT_EQ(level.m_pHatch->GetTypeId(), 20);
+    // The scripted objects of types 0 and 20 are no ship and no hatch.
+    EXPECT_EQ(level.m_pPlayer, nullptr);
+    EXPECT_EQ(level.m_pHatch, nullptr);
     EXPECT_EQ(level.m_playTime, 1000.0f);
     EXPECT_EQ(level.m_levelScore, 5);
     EXPECT_EQ(level.m_enemyTotal, 2);

@@ -6,8 +6,10 @@
 #include "engine/app/GameRand.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "tests/support/lib/WorldFixture.h"
+#include "tests/world/ScriptedShip.h"
 #include "world/Level.h"
 #include "world/ParticleEmitter.h"
+#include "world/VortexHatch.h"
 
 #include <gtest/gtest.h>
 
@@ -111,12 +113,10 @@ TEST(LevelUpdate, ThePlayerAtNoHitPointsDiesAndIsUpdatedButStays)
 {
     WorldFixture world;
     ASSERT_TRUE(world.Load(""));
-    ScriptedObject::Spec spec = Labelled("Ship", SIDE_PLAYER, 0);
-    spec.typeId = 0;
-    spec.score = 40;
-    ScriptedObject* ship = world.Place(spec, 400, 300);
-    ship->m_baseDie = false;
+    ScriptedShip* ship = PlaceScriptedShip(world, 400, 300);
+    ship->m_score = 40;
     world.Start();
+    ship->m_hitPoints = 0;
     world.Journal().clear();
     world.Step(2);
     EXPECT_EQ(world.Journal(), (Strings{"Ship.Die", "Ship.Update", "Ship.Die", "Ship.Update"}));
@@ -223,15 +223,24 @@ TEST(LevelObjects, ThePlayerAndHatchReferencesFollowAddingAndRemoving)
     WorldFixture world;
     ASSERT_TRUE(world.Load(""));
     CLevel& level = world.Level();
-    ScriptedObject::Spec shipSpec = Labelled("Ship", SIDE_PLAYER);
-    shipSpec.typeId = 0;
-    ScriptedObject::Spec hatchSpec = Labelled("Hatch", SIDE_NEUTRAL, -1);
-    hatchSpec.typeId = 20;
-    ScriptedObject* first = world.Place(hatchSpec, 0, 0);
-    ScriptedObject* second = world.Place(hatchSpec, 0, 0);
-    ScriptedObject* ship = world.Place(shipSpec, 0, 0);
+    auto* first = new CVortexHatch();
+    auto* second = new CVortexHatch();
+    level.AddObject(first, false);
+    level.AddObject(second, false);
+    CWorldObject* ship = world.Place(0, 0, 0);
     EXPECT_EQ(level.m_pHatch, second) << "the latest added is the hatch";
     EXPECT_EQ(level.m_pPlayer, ship);
+    // Another class under either type id is neither.
+    ScriptedObject::Spec notAShip = Labelled("NotAShip", SIDE_PLAYER);
+    notAShip.typeId = 0;
+    ScriptedObject::Spec notAHatch = Labelled("NotAHatch", SIDE_NEUTRAL, -1);
+    notAHatch.typeId = 20;
+    ScriptedObject* fakeShip = world.Place(notAShip, 0, 0);
+    ScriptedObject* fakeHatch = world.Place(notAHatch, 0, 0);
+    EXPECT_EQ(level.m_pPlayer, ship);
+    EXPECT_EQ(level.m_pHatch, second);
+    level.RemoveObject(fakeShip);
+    level.RemoveObject(fakeHatch);
     level.RemoveObject(second);
     EXPECT_EQ(level.m_pHatch, nullptr);
     level.RemoveObject(first);
@@ -305,9 +314,7 @@ TEST(LevelQueries, HitsNearestAndCountsLookAtListZeroByTheirRules)
     }
     EXPECT_EQ(level.DistanceToPlayer(enemy), FLT_MAX);
     EXPECT_EQ(level.DistanceSqToPlayer(enemy), FLT_MAX);
-    ScriptedObject::Spec ship = Labelled("Ship", SIDE_PLAYER);
-    ship.typeId = 0;
-    world.Place(ship, 403, 604);
+    world.Place(0, 403, 604);
     EXPECT_EQ(level.DistanceToPlayer(enemy), 5.0f);
     EXPECT_EQ(level.DistanceSqToPlayer(enemy), 25.0f);
 }
@@ -316,10 +323,7 @@ TEST(LevelContact, ThePlayerIsPushedByFixturesAndHurtByEnemiesAndBothAreHit)
 {
     WorldFixture world;
     ASSERT_TRUE(world.Load(""));
-    ScriptedObject::Spec shipSpec = Labelled("Ship", SIDE_PLAYER, 200);
-    shipSpec.typeId = 0;
-    shipSpec.radius = 25;
-    ScriptedObject* ship = world.Place(shipSpec, 100, 100);
+    ScriptedShip* ship = PlaceScriptedShip(world, 100, 100);
     ScriptedObject* wall = world.Place(Labelled("Wall", SIDE_NEUTRAL, -1), 120, 100);
     ScriptedObject* enemy = world.Place(Labelled("Enemy"), 100, 130);
     ScriptedObject* far = world.Place(Labelled("Far"), 500, 500);
@@ -330,6 +334,7 @@ TEST(LevelContact, ThePlayerIsPushedByFixturesAndHurtByEnemiesAndBothAreHit)
         return true;
     };
     world.Start();
+    ship->m_hitPoints = 200;
     world.Step();
     ASSERT_EQ(ship->m_damage.size(), 2u);
     EXPECT_EQ(ship->m_damage[0].amount, 0);
@@ -376,10 +381,8 @@ TEST(LevelCamera, TheCameraFollowsTheShipWithinTheMap)
 {
     WorldFixture world;
     ASSERT_TRUE(world.Load(OpenMap(40, 12)));
-    ScriptedObject::Spec spec = Labelled("Ship", SIDE_PLAYER);
-    spec.typeId = 0;
-    ScriptedObject* ship = world.Place(spec, 1000.0f, 500.0f);
-    ship->m_onUpdate = [](ScriptedObject& self) { self.m_x = self.m_x + 100.25f; };
+    ScriptedShip* ship = PlaceScriptedShip(world, 1000.0f, 500.0f);
+    ship->m_onUpdate = [](ScriptedShip& self) { self.m_x = self.m_x + 100.25f; };
     world.Start();
     world.Step();
     EXPECT_EQ(world.Level().m_tileMap.m_cameraX, 700); // trunc(1100.25 - 400)

@@ -157,10 +157,11 @@ TEST(StorePlayerStateWithoutShip, ChangesNothing)
     level.m_pSettings = &settings;
     level.StorePlayerState(); // no player at all
 
-    // A player of another class (a test object of type 0) is no ship.
-    level.AddObject(new TestObject(0), false);
-    ASSERT_NE(level.m_pPlayer, nullptr);
-    level.m_pPlayer->m_hitPoints = 5;
+    // An object of another class under type id 0 is no ship, so no player.
+    auto* other = new TestObject(0);
+    level.AddObject(other, false);
+    EXPECT_EQ(level.m_pPlayer, nullptr);
+    other->m_hitPoints = 5;
     level.StorePlayerState();
     EXPECT_EQ(settings.m_hull, 77);
     ASSERT_EQ(settings.m_primaries.size(), 1u);
