@@ -39,10 +39,13 @@ void CKSVAudioSource::Play()
         UpdateGain();
     else
     {
+        // A listener-relative source's position is its offset from the
+        // listener already.
         ALfloat x = 0.0f;
         ALfloat y = 0.0f;
         ALfloat z = 0.0f;
-        g_pSoundLayer->CheckALError(LockedALCall([&] { alGetListener3f(AL_POSITION, &x, &y, &z); }));
+        if (!m_relative)
+            g_pSoundLayer->CheckALError(LockedALCall([&] { alGetListener3f(AL_POSITION, &x, &y, &z); }));
         float dx = m_positionX - x;
         float dy = m_positionY - y;
         float dz = m_positionZ - z;

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 // A positional voice on a buffer of a CKSVAudioBuffer.  A source farther
-// from the listener than its maximum distance is not started; once started
-// it plays on wherever it moves.
+// from the listener than its maximum distance is not started (a
+// listener-relative one by its own position, its offset from the
+// listener); once started it plays on wherever it moves.
 class CKSVAudioSource : public CLiveListLink<CKSVAudioSource>
 {
 public:

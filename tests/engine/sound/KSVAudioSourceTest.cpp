@@ -64,6 +64,30 @@ TEST_F(AudioSource, BeyondItsMaximumDistanceItIsNotStarted)
     EXPECT_EQ(source->m_pSource->m_source, voice);
 }
 
+TEST_F(AudioSource, AListenerRelativeSourceIsTestedByItsOwnOffset)
+{
+    // The listener far from the origin, as after a level played far from
+    // it: a relative source at (0, 0, 0) sits on the listener and starts.
+    m_layer->SetListenerPosition(5000.0f, 5000.0f, -200.0f);
+    struct Case
+    {
+        float x;
+        bool starts;
+    } cases[] = {{0.0f, true}, {500.0f, true}, {500.5f, false}};
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<CKSVAudioSource> source(m_buffer.CreateSource());
+        source->SetRelative(true);
+        source->SetPosition(c.x, 0.0f, 0.0f);
+        source->Play();
+        EXPECT_EQ(source->IsPlaying(), c.starts) << c.x << " units from the listener";
+    }
+    // An absolute source at the origin is 7073 units away and stays silent.
+    std::unique_ptr<CKSVAudioSource> absolute(m_buffer.CreateSource());
+    absolute->Play();
+    EXPECT_FALSE(absolute->IsPlaying());
+}
+
 TEST_F(AudioSource, StoredSettingsReachTheVoice)
 {
     std::unique_ptr<CKSVAudioSource> source(m_buffer.CreateSource());
