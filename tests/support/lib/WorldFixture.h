@@ -29,7 +29,8 @@ class CWorldObject;
 //
 //   WorldFixture world;
 //   world.Load("tile B Eg_TileBlock\nmap\n...\nend\n");
-//   ScriptedObject* ship = world.Place({.typeId = 0, .side = SIDE_PLAYER}, 400, 300);
+//   CWorldObject* ship = world.Place(0, 400, 300); // the real ship
+//   ScriptedObject* enemy = world.Place({.side = SIDE_ENEMY}, 500, 300);
 //   world.Start();
 //   world.Step(10);
 //
