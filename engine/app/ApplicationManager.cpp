@@ -232,7 +232,10 @@ void CApplicationManager::Shutdown()
             RecordFatal(error.SourceFile().c_str(), error.Line(), error.Description().c_str());
         }
     };
-    // A worker still loading would use the devices released below.
+    // A worker still loading would use the devices released below.  The
+    // failing code may hold the device handshake or a lock the worker waits
+    // on: the worker's waits give up instead of holding up the join.
+    SetShutdownBegun(true);
     step([] { CLoadingThread::Join(); });
     if (m_pSound)
     {
@@ -252,5 +255,6 @@ void CApplicationManager::Shutdown()
         });
         m_pWindow = nullptr;
     }
+    SetShutdownBegun(false);
     m_shuttingDown = false;
 }

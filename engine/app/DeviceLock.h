@@ -10,7 +10,7 @@
 // graphics layer's in-scene flag, the texture-upload flag below) only while
 // it holds the lock, so testing the other side's flag after taking the lock
 // is one atomic step.
-extern std::mutex DeviceLock;
+extern std::timed_mutex DeviceLock;
 // Set while a texture is being created and filled.
 extern std::atomic<uint8_t> TextureUploadFlag;
 
@@ -18,7 +18,11 @@ extern std::atomic<uint8_t> TextureUploadFlag;
 // creation of the texture to its unlock): waits, sleeping 25 ms at a time,
 // until the graphics layer is not inside a scene, takes DeviceLock and
 // raises the upload flag; the destructor lowers the flag and releases the
-// lock.
+// lock.  On the main thread it never waits for the main thread's own scene
+// or loading frame.  On any other thread the wait gives up once the
+// application manager's shutdown has begun (WaitAbandoned is thrown): a
+// fatal error in the main thread's frame must not wait for that frame to
+// end.
 class CTextureCreationLock
 {
 public:
@@ -32,6 +36,11 @@ public:
     // null restores the graphics layer's.
     static void SetSceneFlag(const std::atomic<uint8_t>* flag);
     static const std::atomic<uint8_t>* SceneFlag();
+
+private:
+    // The main thread's upload inside its own loading frame: the frame
+    // holds DeviceLock already.
+    bool m_insideOwnFrame = false;
 };
 
 // The loading screen's side, held by the main thread for one loading frame

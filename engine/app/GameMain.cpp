@@ -5,6 +5,8 @@
 #include "engine/app/KSVDiagnosticsAndSystemInfo.h"
 #include "engine/app/VexorApplicationManager.h"
 
+#include <exception>
+
 namespace
 {
 const char* const Title = "Kestrova Studios: Crestwing";
@@ -37,18 +39,28 @@ bool ReportPendingFatal()
 }
 } // namespace
 
-int RunGame()
+int RunWithFatalPath(const std::function<void(CApplicationManager*& manager)>& run)
 {
-    CVexorApplicationManager* manager = nullptr;
+    CApplicationManager* manager = nullptr;
     int status = 0;
     try
     {
-        WriteBanner();
-        LogSystemDiagnostics();
-        manager = new CVexorApplicationManager(true);
-        manager->LoadSettings();
-        manager->Create(800, 600, 32, Title, false);
-        manager->Run();
+        try
+        {
+            run(manager);
+        }
+        catch (const QRNGameException&)
+        {
+            throw;
+        }
+        catch (const std::exception& error)
+        {
+            GameFatal("GameMain", __LINE__, "%s", error.what());
+        }
+        catch (...)
+        {
+            GameFatal("GameMain", __LINE__, "%s", "Unspecified Error!");
+        }
     }
     catch (const QRNGameException& error)
     {
@@ -61,7 +73,24 @@ int RunGame()
     // Destroying the manager shuts it down once more (the third time on
     // the fatal path): only its log line and the settings save repeat.
     delete manager;
-    if (ReportPendingFatal())
+    // One fatal error is reported: what other threads recorded after it
+    // (a worker that went on after its wait gave up) goes unsaid.
+    if (status != 0)
+        ClearPendingFatal();
+    else if (ReportPendingFatal())
         status = 1;
     return status;
+}
+
+int RunGame()
+{
+    return RunWithFatalPath([](CApplicationManager*& manager) {
+        WriteBanner();
+        LogSystemDiagnostics();
+        auto* game = new CVexorApplicationManager(true);
+        manager = game;
+        game->LoadSettings();
+        game->Create(800, 600, 32, Title, false);
+        game->Run();
+    });
 }

@@ -3,6 +3,7 @@
 #include "engine/app/GameException.h"
 #include "engine/app/LogFile.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -15,6 +16,8 @@ const std::thread::id g_mainThread = std::this_thread::get_id();
 
 DebugOutputHook g_debugOutputHook = nullptr;
 FatalShutdownHook g_fatalShutdownHook = nullptr;
+
+std::atomic<bool> g_shutdownBegun{false};
 
 std::mutex g_pendingLock;
 bool g_pendingFatal = false;
@@ -85,9 +88,13 @@ void GameTrace(const char* source, int line, const char* format, ...)
     va_end(args);
     std::string text = "GAME_TRACE -- FILE:'" + std::string(source ? source : "") + "' LINE:" + std::to_string(line) +
                        " -- " + message + "\n";
-    // The line is cut to what the trace buffer of 256 characters holds.
+    // The line is cut to what the trace buffer of 256 characters holds,
+    // keeping its line end so the next line of the log starts on its own.
     if (text.size() > 255)
-        text.resize(255);
+    {
+        text.resize(254);
+        text += '\n';
+    }
     GameLogText(text.c_str());
 }
 
@@ -160,4 +167,19 @@ void ClearPendingFatal()
 void SetFatalShutdownHook(FatalShutdownHook hook)
 {
     g_fatalShutdownHook = hook;
+}
+
+void SetShutdownBegun(bool begun)
+{
+    g_shutdownBegun.store(begun);
+}
+
+bool ShutdownBegun()
+{
+    return g_shutdownBegun.load();
+}
+
+bool WaitsGiveUp()
+{
+    return !IsMainThread() && ShutdownBegun();
 }

@@ -41,3 +41,19 @@ void ClearPendingFatal();
 
 using FatalShutdownHook = void (*)();
 void SetFatalShutdownHook(FatalShutdownHook hook);
+
+// Raised by the application manager's shutdown while it waits for the other
+// threads to end.  A fatal error may come from code that holds the device
+// handshake or a lock another thread waits on; such a wait on any thread
+// but the main one gives up once the shutdown has begun, so the shutdown
+// never waits for the failing code to let go.
+void SetShutdownBegun(bool begun);
+bool ShutdownBegun();
+// True on a thread other than the main one once the shutdown has begun:
+// its waits for the main thread give up.
+bool WaitsGiveUp();
+// Thrown by a wait that gave up; the thread's entry catches it and ends
+// quietly (the main thread's error is the one reported).
+struct WaitAbandoned
+{
+};

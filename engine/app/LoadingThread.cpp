@@ -62,6 +62,10 @@ void CLoadingThread::_OnceThread()
         // GameFatal has recorded the error off the main thread; the main
         // thread raises it once it sees the finished flag.
     }
+    catch (const WaitAbandoned&)
+    {
+        // The main thread is shutting down after its own fatal error.
+    }
     catch (const std::exception& error)
     {
         RecordFatal("LoadingThread", __LINE__, error.what());

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/app/GameTrace.h"
+#include "platform/Clock.h"
+
+#include <atomic>
 #include <mutex>
 #include <type_traits>
 
@@ -18,6 +22,13 @@ struct CLiveListLink
 // whatever order the statics are built in.  The loading thread builds
 // sounds while the main thread may walk the list, hence the lock; a walk
 // holds it, so the visited objects must not join or leave the list.
+//
+// A visit can end in a fatal error, whose shutdown waits for the loading
+// thread while the walk still holds the lock: a thread other than the main
+// one stops waiting for the lock once the shutdown has begun.  It then
+// joins no object, walks nothing, and an object it cannot take out leaves
+// the list as it is for the rest of the run (nothing walks it again; the
+// program is ending).
 template <class T>
 class CLiveList
 {
@@ -26,7 +37,9 @@ public:
 
     void Add(T* item)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Guard guard(*this);
+        if (!guard.held)
+            return;
         CLiveListLink<T>& link = *item;
         if (link.m_inLiveList)
             return;
@@ -40,7 +53,13 @@ public:
 
     void Remove(T* item)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Guard guard(*this);
+        if (!guard.held)
+        {
+            if (guard.gaveUp)
+                m_abandoned.store(true);
+            return;
+        }
         CLiveListLink<T>& link = *item;
         if (!link.m_inLiveList)
             return;
@@ -56,7 +75,9 @@ public:
     template <class Visit>
     void ForEach(Visit&& visit)
     {
-        std::lock_guard<std::mutex> guard(m_lock);
+        Guard guard(*this);
+        if (!guard.held)
+            return;
         for (T* item = m_pFirst; item; item = static_cast<CLiveListLink<T>&>(*item).m_pNextLive)
             visit(*item);
     }
@@ -69,10 +90,50 @@ public:
     }
 
 private:
+    // The list's lock, unless the list was left after a wait gave up or
+    // this wait gives up now.
+    struct Guard
+    {
+        explicit Guard(CLiveList& list) : lock(list.m_lock)
+        {
+            if (list.m_abandoned.load())
+                return;
+            if (IsMainThread())
+            {
+                lock.lock();
+                held = true;
+                return;
+            }
+            while (!lock.try_lock())
+            {
+                if (WaitsGiveUp())
+                {
+                    gaveUp = true;
+                    return;
+                }
+                platform::Sleep(1);
+            }
+            held = true;
+        }
+        ~Guard()
+        {
+            if (held)
+                lock.unlock();
+        }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+        std::mutex& lock;
+        bool held = false;
+        bool gaveUp = false;
+    };
+
     std::mutex m_lock;
+    std::atomic<bool> m_abandoned{false};
     T* m_pFirst = nullptr;
 };
 
 // Statics destroyed after main still leave the lists: their storage must
 // stay usable to the end.
 static_assert(std::is_trivially_destructible_v<std::mutex>);
+static_assert(std::is_trivially_destructible_v<std::atomic<bool>>);

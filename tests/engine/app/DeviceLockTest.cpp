@@ -1,4 +1,5 @@
 #include "engine/app/DeviceLock.h"
+#include "tests/support/lib/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,30 @@ TEST_F(DeviceHandshake, ManyTurnsNeverOverlap)
     loader.join();
     EXPECT_EQ(overlaps.load(), 0);
     EXPECT_EQ(order.size(), 80u);
+}
+// The main thread's own uploads: inside its scene (the scene flag is its
+// own) and inside its loading frame (which holds the lock already) they go
+// ahead at once instead of waiting for themselves.
+TEST_F(DeviceHandshake, TheMainThreadsUploadsNeverWaitForItsOwnFrame)
+{
+    Watchdog watchdog(std::chrono::seconds(10), "a main-thread upload waited for its own frame");
+    inScene = 1;
+    {
+        CTextureCreationLock upload;
+        EXPECT_EQ(TextureUploadFlag.load(), 1);
+    }
+    EXPECT_EQ(TextureUploadFlag.load(), 0);
+    {
+        CLoadingFrameLock frame;
+        {
+            CTextureCreationLock upload;
+            EXPECT_EQ(TextureUploadFlag.load(), 1);
+        }
+        EXPECT_EQ(TextureUploadFlag.load(), 0);
+        EXPECT_FALSE(DeviceLock.try_lock()) << "the frame still holds the device";
+    }
+    inScene = 0;
+    EXPECT_TRUE(DeviceLock.try_lock()) << "the frame let go of the device";
+    DeviceLock.unlock();
 }
 } // namespace

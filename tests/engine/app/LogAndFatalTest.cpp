@@ -80,6 +80,18 @@ TEST_F(LogAndFatal, TraceFormatAndReleaseLine)
                              "Releasing an object was not completed!\n");
 }
 
+TEST_F(LogAndFatal, ALongTraceIsCutToItsBufferKeepingItsLineEnd)
+{
+    std::string path = folder.File("GameLog.txt");
+    CLogFile log(path.c_str());
+    GameTrace("KVSprite", 133, "Failed To Blit surface[%s]!", std::string(300, 'x').c_str());
+    GameLogText("next line\n");
+    std::string text = FileText(path);
+    ASSERT_EQ(text.size(), 255u + 10u);
+    EXPECT_EQ(text.rfind("GAME_TRACE -- FILE:'KVSprite' LINE:133 -- Failed To Blit surface[xxx", 0), 0u);
+    EXPECT_EQ(text.substr(254), "\nnext line\n");
+}
+
 TEST_F(LogAndFatal, ReportGoesToDebuggerLogAndBox)
 {
     std::string path = folder.File("GameLog.txt");

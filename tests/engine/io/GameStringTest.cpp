@@ -73,6 +73,13 @@ TEST(GameStringRead, LengthBeyondTheFileFailsWithoutReading)
         CGameFile file(path.c_str(), "rb");
         CGameString read;
         EXPECT_FALSE(read.Read(file));
+        // Refused on its length alone: nothing allocated for it, no
+        // character read.
+        EXPECT_EQ(read.CStr(), nullptr);
+        if (c.stored.size() >= 4)
+        {
+            EXPECT_EQ(file.Tell(), 4);
+        }
     }
 }
 
