@@ -36,6 +36,7 @@ bool CurrentContextIsGlx()
 
 void FillFromCurrentContext(GpuDescription& description)
 {
+    description.haveWindowSystem = true;
     description.haveContext = true;
     glGetIntegerv(GL_MAJOR_VERSION, &description.versionMajor);
     glGetIntegerv(GL_MINOR_VERSION, &description.versionMinor);
@@ -92,6 +93,7 @@ GpuDescription DescribeGpu()
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return description;
+    description.haveWindowSystem = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

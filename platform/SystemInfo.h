@@ -8,7 +8,8 @@ namespace platform
 // What the OpenGL driver says about the graphics card.
 struct GpuDescription
 {
-    bool haveContext = false; // a context could be made (else all empty)
+    bool haveWindowSystem = false; // the window system could be started
+    bool haveContext = false;      // a context could be made (else all empty)
     int versionMajor = 0;     // of the context: GL_MAJOR_VERSION, GL_MINOR_VERSION
     int versionMinor = 0;
     std::string renderer;     // GL_RENDERER
@@ -27,8 +28,9 @@ void QueryCurrentVideoMemory(int64_t& total, int64_t& free);
 
 // Describes the card through a throw-away hidden window and context (the
 // diagnostics run before the game's window exists), or through the
-// current context when one is current.  Never fails: without a context
-// the description says so.
+// current context when one is current.  Never fails: without a window
+// system, or without an OpenGL library or a context, the description says
+// so.
 GpuDescription DescribeGpu();
 
 // The kernel's name and release (uname).

@@ -23,18 +23,17 @@ void LogMemoryLine(const char* label, int64_t bytes)
     GameLog("%s%lld MB (%lld Bytes)\n", label, Megabytes(Known(bytes)), static_cast<long long>(Known(bytes)));
 }
 
-int64_t DriverVideoMemory()
+VideoMemoryFigures DriverVideoMemory()
 {
-    int64_t total = -1;
-    int64_t free = -1;
-    platform::QueryCurrentVideoMemory(total, free);
-    if (total < 0 && free < 0)
+    VideoMemoryFigures figures;
+    platform::QueryCurrentVideoMemory(figures.total, figures.free);
+    if (figures.total < 0 && figures.free < 0)
     {
         platform::GpuDescription gpu = platform::DescribeGpu();
-        total = gpu.totalVideoMemory;
-        free = gpu.freeVideoMemory;
+        figures.total = gpu.totalVideoMemory;
+        figures.free = gpu.freeVideoMemory;
     }
-    return total >= 0 ? total : free;
+    return figures;
 }
 
 VideoMemoryQuery g_videoMemoryQuery = DriverVideoMemory;
@@ -68,14 +67,22 @@ void LogSystemDiagnostics()
 
 void LogSystemDiagnostics(const SystemDescription& description)
 {
+    const platform::GpuDescription& gpu = description.gpu;
+    // Where the window system is missing, the report is missing too, as on
+    // a machine without the interface its memory figures came from.
+    if (!gpu.haveWindowSystem)
+        return;
     int major = 0;
     int minor = 0;
     GetGraphicsVersion(description, major, minor);
     GameLogText("DirectX Information:\n");
     GameLogText("-----------------------\n");
     GameLog("- DirectX Version: %d.%d\n", major, minor);
+    // Nothing to draw with: the game cannot run.  Raised before the
+    // application manager exists, so nothing is shut down.
+    if (!gpu.haveContext)
+        GameFatal("KSVDiagnosticsAndSystemInfo", __LINE__, "Could not create IDirect3D8");
 
-    const platform::GpuDescription& gpu = description.gpu;
     std::string adapter = gpu.renderer.empty() ? "Unknown" : gpu.renderer;
     std::string driver = gpu.vendor.empty() ? "Unknown" : gpu.vendor;
     if (!gpu.version.empty())
@@ -114,7 +121,8 @@ int64_t MeasureUsableVideoMemory()
     // A GL driver pages textures out rather than refuse them, so filling
     // the memory with textures until one fails would only allocate a
     // gigabyte; the driver's own figure stands in for the count.
-    int64_t reported = g_videoMemoryQuery();
+    VideoMemoryFigures figures = g_videoMemoryQuery();
+    int64_t reported = figures.total >= 0 ? figures.total : figures.free;
     int64_t usable = reported < 0 ? UsableVideoMemoryCap : std::min(reported, UsableVideoMemoryCap);
     GameLogText("\nUsable AGP Mem Size:\n");
     GameLogText("--------------------\n");

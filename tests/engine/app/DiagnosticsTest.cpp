@@ -1,11 +1,16 @@
 // The machine description of the start-up log and the usable video memory.
 
+#include "engine/app/GameException.h"
+#include "engine/app/GameMain.h"
 #include "engine/app/GameTrace.h"
 #include "engine/app/KSVDiagnosticsAndSystemInfo.h"
+#include "engine/app/LogFile.h"
+#include "tests/support/lib/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace
@@ -34,6 +39,7 @@ protected:
 TEST_F(Diagnostics, TheReportKeepsItsHeadingsWithThisMachinesFiguresInSixtyFourBits)
 {
     SystemDescription machine;
+    machine.gpu.haveWindowSystem = true;
     machine.gpu.haveContext = true;
     machine.gpu.versionMajor = 4;
     machine.gpu.versionMinor = 6;
@@ -69,16 +75,29 @@ TEST_F(Diagnostics, TheReportKeepsItsHeadingsWithThisMachinesFiguresInSixtyFourB
                         "\n");
 }
 
-TEST_F(Diagnostics, WithoutAContextTheReportSaysWhatCanBeKnown)
+TEST_F(Diagnostics, WithoutAContextTheReportEndsInTheFatalErrorAndWithoutAWindowSystemNothingIsWritten)
 {
     SystemDescription machine;
+    machine.gpu.haveWindowSystem = true;
+    machine.gpu.renderer = "never asked";
+    machine.system = {"Linux", "6.1.0"};
     machine.memory.totalPhysical = 2048;
+    try
+    {
+        LogSystemDiagnostics(machine);
+        ADD_FAILURE() << "no fatal error";
+    }
+    catch (const QRNGameException& error)
+    {
+        EXPECT_EQ(error.SourceFile(), "KSVDiagnosticsAndSystemInfo");
+        EXPECT_EQ(error.Description(), "Could not create IDirect3D8");
+    }
+    EXPECT_EQ(g_output, "DirectX Information:\n-----------------------\n- DirectX Version: 0.0\n");
+
+    g_output.clear();
+    machine.gpu.haveWindowSystem = false;
     LogSystemDiagnostics(machine);
-    EXPECT_NE(g_output.find("- DirectX Version: 0.0\n"), std::string::npos);
-    EXPECT_NE(g_output.find("- Adapter: Unknown\n- Adapter Driver: Unknown\n"), std::string::npos);
-    EXPECT_NE(g_output.find("- Windows Version: Unknown Version ()\n"), std::string::npos);
-    EXPECT_NE(g_output.find("- Total Physical Memory: 0 MB (2048 Bytes)\n"), std::string::npos);
-    EXPECT_NE(g_output.find("- Free  Virtual Memory: 0 MB (0 Bytes)\n"), std::string::npos);
+    EXPECT_EQ(g_output, "");
 }
 
 TEST_F(Diagnostics, ThisMachineIsDescribedThroughAThrowAwayContext)
@@ -95,18 +114,71 @@ TEST_F(Diagnostics, ThisMachineIsDescribedThroughAThrowAwayContext)
     EXPECT_EQ(g_output.find("- DirectX Version: 0.0"), std::string::npos);
 }
 
-TEST(DiagnosticsWithoutDisplay, AreNeverFatal)
+// On this machine, as the game meets it: no display at all writes nothing
+// and is not fatal here; a display without an OpenGL library, or whose
+// driver cannot make the context the game draws with, ends the game before
+// any window exists.
+TEST(DiagnosticsOfThisMachine, WithoutADisplayWriteNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-            SystemDescription machine = DescribeSystem();
-            LogSystemDiagnostics(machine);
-            std::exit(machine.gpu.haveContext ? 1 : 0);
+            SetDebugOutputHook(Capture);
+            LogSystemDiagnostics();
+            std::exit(g_output.empty() ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "- DirectX Version: 0\\.0");
+        ::testing::ExitedWithCode(0), "");
 }
+
+int g_boxes = 0;
+void CountBox(const char*, const char*, int) { ++g_boxes; }
+
+struct NoContextCase
+{
+    const char* name;
+    const char* variable;
+    const char* value;
+};
+
+class DiagnosticsWithoutContext : public ::testing::TestWithParam<NoContextCase>
+{
+};
+
+TEST_P(DiagnosticsWithoutContext, EndTheGameBeforeAnyWindow)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv(GetParam().variable, GetParam().value, 1);
+            TempFolder folder;
+            std::filesystem::current_path(folder.Path());
+            setenv("XDG_DATA_HOME", folder.File("xdg").c_str(), 1);
+            QRNGameException::SetMessageBoxHook(CountBox);
+            int status;
+            {
+                CLogFile log("GameLog.txt");
+                status = RunGame();
+            }
+            std::vector<unsigned char> bytes = ReadWholeFile(folder.File("GameLog.txt"));
+            std::string text(bytes.begin(), bytes.end());
+            bool whole = text.find("v1.5\n\nDirectX Information:\n-----------------------\n"
+                                   "- DirectX Version: 0.0\nException Occured!\n"
+                                   "File: KSVDiagnosticsAndSystemInfo\n") != std::string::npos &&
+                         text.find("Description: 'Could not create IDirect3D8'\n") != std::string::npos;
+            // No manager yet: no shutdown, no settings.
+            bool nothingElse = text.find("Maximum VideoMemory") == std::string::npos &&
+                               text.find("Video Card Information") == std::string::npos &&
+                               !std::filesystem::exists(folder.File("xdg/Kestrova Studios Crestwing"));
+            std::exit(status == 1 && g_boxes == 1 && whole && nothingElse ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "Could not create IDirect3D8");
+}
+
+INSTANTIATE_TEST_SUITE_P(OnThisMachine, DiagnosticsWithoutContext,
+                         ::testing::Values(NoContextCase{"NoOpenGLLibrary", "SDL_VIDEO_EGL_DRIVER", "/no/such/libEGL.so"},
+                                           NoContextCase{"NoCoreContext", "MESA_GL_VERSION_OVERRIDE", "2.1"}),
+                         [](const ::testing::TestParamInfo<NoContextCase>& info) { return info.param.name; });
 
 struct MemoryCase
 {
@@ -125,7 +197,7 @@ int64_t g_reported = 0;
 TEST_P(UsableVideoMemory, IsTheDriversFigureUpToAGigabyte)
 {
     g_reported = GetParam().reported;
-    SetVideoMemoryQuery([] { return g_reported; });
+    SetVideoMemoryQuery([] { return VideoMemoryFigures{g_reported, -1}; });
     EXPECT_EQ(MeasureUsableVideoMemory(), GetParam().usable);
     EXPECT_EQ(g_output, std::string("\nUsable AGP Mem Size:\n--------------------\n") + GetParam().line);
 }
@@ -149,8 +221,28 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+VideoMemoryFigures g_answer;
+
 TEST_F(Diagnostics, TheDriversFigureIsAskedOfTheDriver)
 {
+    struct Case
+    {
+        VideoMemoryFigures answer;
+        int64_t usable;
+    } cases[] = {
+        {{500000000, 300000000}, 500000000}, // its total
+        {{-1, 300000000}, 300000000},        // its free memory, when it gives no total
+        {{0, 300000000}, 0},
+        {{-1, -1}, UsableVideoMemoryCap},
+    };
+    for (const Case& c : cases)
+    {
+        g_answer = c.answer;
+        SetVideoMemoryQuery([] { return g_answer; });
+        EXPECT_EQ(MeasureUsableVideoMemory(), c.usable) << c.answer.total << " " << c.answer.free;
+    }
+    // The real driver answers something the rule can use.
+    SetVideoMemoryQuery(nullptr);
     int64_t usable = MeasureUsableVideoMemory();
     EXPECT_GE(usable, 0);
     EXPECT_LE(usable, UsableVideoMemoryCap);
