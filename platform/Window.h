@@ -17,8 +17,10 @@ enum class WindowMessage
     Other,     // anything else the window system told us
 };
 
-// The game's one top-level window, on SDL.  The client area has exactly
-// the size asked for; an OpenGL context can be made on it.
+// The game's one top-level window, on SDL.  The client area starts at
+// exactly the size asked for; the player may resize or maximise it (the
+// picture is then scaled into it, letterboxed).  An OpenGL context can be
+// made on it.
 class Window
 {
 public:

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The game's window, maximised to a client area of 1600 x 1200: a window
+# manager may maximise it (its size hints allow any size), the 800 x 600
+# picture is scaled to fill the whole client area (its four quadrants
+# where they belong), and a pointer at client (800, 600) is the game's
+# cursor (400, 300) on the back buffer.  A bare X server has no window
+# manager to maximise the window, so the test gives it the maximised size
+# itself, as one would.
+source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
+e2e_start_xvfb 1600x1200
+"$CRESTWING_TEST_PROGRAMS/letterbox_picture" --windowed > "$E2E_TMP/game.out" 2> "$E2E_TMP/game.err" &
+GAME_PID=$!
+
+id=$(e2e_wait_window "Letterbox Picture" 60) || e2e_fail "no window"
+for i in $(seq 1 600); do
+  grep -q presenting "$E2E_TMP/game.out" 2>/dev/null && break
+  kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the picture program ended"
+  sleep 0.1
+done
+grep -q presenting "$E2E_TMP/game.out" || e2e_fail "nothing was presented"
+
+# What a window manager reads before it offers to maximise a window: no
+# largest size, or one the maximised window fits in.
+hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+maximum=$(sed -n 's/.*program specified maximum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<< "$hints")
+if [ -n "$maximum" ]; then
+  read -r w h <<< "$maximum"
+  [ "$w" -ge 1600 ] && [ "$h" -ge 1200 ] || e2e_fail "the window cannot be maximised: $hints"
+fi
+
+xdotool windowmove --sync "$id" 0 0
+xdotool windowsize --sync "$id" 1600 1200
+
+# The picture fills the client area: the quadrants' colours at its four
+# corners and on both sides of the lines where they meet (filtered over a
+# pixel or two there).
+shot="$E2E_TMP/window.png"
+fills() {
+  local file=$1 point
+  [ "$(identify -format '%wx%h' "$file")" = "1600x1200" ] || return 1
+  for point in "0 0 255 0 0" "796 596 255 0 0" "803 596 0 255 0" "1599 0 0 255 0" \
+               "0 1199 0 0 255" "796 603 0 0 255" "803 603 255 255 255" "1599 1199 255 255 255"; do
+    read -r x y r g b <<< "$point"
+    [ "$(e2e_pixel "$file" "$x" "$y")" = "$r $g $b" ] || return 1
+  done
+}
+if ! e2e_wait_screen "$id" "$shot" 60 fills; then
+  seen=""
+  [ -f "$shot" ] && seen="$(identify -format '%wx%h' "$shot"), corners $(e2e_pixel "$shot" 0 0) / $(e2e_pixel "$shot" 1599 1199)"
+  e2e_fail "the picture does not fill the maximised window (saw: $seen)"
+fi
+
+# The pointer over the client area -> the cursor on the back buffer.
+cursor_at() {
+  xdotool mousemove --window "$id" "$1" "$2"
+  local i
+  for i in $(seq 1 300); do
+    [ "$(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1)" = "cursor $3 $4" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the pointer at ($1, $2) reads $(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1), expected cursor $3 $4"
+}
+cursor_at 800 600 400 300
+cursor_at 0 0 0 0
+cursor_at 1599 1199 799 599
+cursor_at 400 300 200 150
+
+e2e_close_window "$id"
+e2e_wait_exit 60; status=$E2E_STATUS
+[ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
+echo "PASS"
