@@ -51,19 +51,10 @@ if ! e2e_wait_screen "$id" "$shot" 60 fills; then
 fi
 
 # The pointer over the client area -> the cursor on the back buffer.
-cursor_at() {
-  xdotool mousemove --window "$id" "$1" "$2"
-  local i
-  for i in $(seq 1 300); do
-    [ "$(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1)" = "cursor $3 $4" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "the pointer at ($1, $2) reads $(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1), expected cursor $3 $4"
-}
-cursor_at 800 600 400 300
-cursor_at 0 0 0 0
-cursor_at 1599 1199 799 599
-cursor_at 400 300 200 150
+e2e_expect_cursor 800 600 400 300 "$id"
+e2e_expect_cursor 0 0 0 0 "$id"
+e2e_expect_cursor 1599 1199 799 599 "$id"
+e2e_expect_cursor 400 300 200 150 "$id"
 
 e2e_close_window "$id"
 e2e_wait_exit 60; status=$E2E_STATUS

@@ -329,3 +329,18 @@ e2e_loading_ended() {
 e2e_enter_level() {
   e2e_walk_to_level "$@" && e2e_pass_loading_screen "$2" "${3:-90}"
 }
+
+# e2e_expect_cursor X Y CURSOR_X CURSOR_Y [ID]: moves the pointer to (X, Y)
+# on the screen (with ID: in that window's client area) and waits until a
+# program that prints "cursor X Y" to $E2E_TMP/game.out whenever the
+# application manager's cursor changes reads the expected back-buffer
+# position; fails with what it read.
+e2e_expect_cursor() {
+  local x=$1 y=$2 want="cursor $3 $4" id=${5:-} i
+  if [ -n "$id" ]; then xdotool mousemove --window "$id" "$x" "$y"; else xdotool mousemove "$x" "$y"; fi
+  for i in $(seq 1 300); do
+    [ "$(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1)" = "$want" ] && return 0
+    sleep 0.1
+  done
+  e2e_fail "the pointer at ($x, $y) reads $(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1), expected $want"
+}
