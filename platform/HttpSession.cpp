@@ -23,6 +23,7 @@ struct Transfer
 {
     HttpAnswer* answer;
     bool bodyCut = false;
+    bool headersEnded = false; // the blank line after the headers arrived
 };
 
 // Copies what fits and keeps the NUL; returns the bytes taken.
@@ -53,11 +54,13 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user)
 {
-    HttpAnswer& answer = *static_cast<Transfer*>(user)->answer;
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    HttpAnswer& answer = *transfer.answer;
     size_t n = size * count;
     size_t capacity = answer.headersCapacity;
     if (!answer.headers || capacity == 0 || n > capacity - 1 - answer.headersSize)
         return 0; // headers that don't fit fail the post
+    transfer.headersEnded = (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
     return Append(answer.headers, capacity, answer.headersSize, data, n);
 }
 
@@ -195,6 +198,11 @@ int HttpSession::Post(const HttpPostRequest& request, HttpAnswer& answer)
     curl_slist_free_all(headers);
 
     if (code == CURLE_WRITE_ERROR && transfer.bodyCut)
+        code = CURLE_OK;
+    // A connection that ends before the body it announced, once the
+    // headers are in, is an answer of what arrived: reading stops at the
+    // first read that brings nothing.
+    if ((code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR) && transfer.headersEnded)
         code = CURLE_OK;
     return code;
 }

@@ -61,7 +61,8 @@ struct HttpAnswer
 };
 
 // One blocking HTTP/1.0 POST at a time, on libcurl.  Proxies come from the
-// environment; redirects are not followed; any HTTP status is an answer.
+// environment; redirects are not followed; any HTTP status is an answer,
+// and so is one whose connection closes before the body it announced.
 class HttpSession
 {
 public:

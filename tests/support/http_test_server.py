@@ -16,7 +16,9 @@ itself after --lifetime seconds.  Each mode is one way a server can behave:
 
 --record FILE receives the raw bytes of the last request read.
 The body of an answer is --body TEXT, or --body-size N bytes of Pattern(),
-which the tests rebuild to compare.
+which the tests rebuild to compare.  --content-length N announces N bytes
+whatever the body holds (an answer cut short when N is larger: the server
+closes after the body).
 """
 
 import argparse
@@ -73,7 +75,8 @@ def record(path, data):
 
 def build_answer(args):
     body = args.body.encode() if args.body is not None else pattern(args.body_size)
-    head = args.status.encode() + b"\r\n" + b"Content-Length: %d\r\n" % len(body)
+    length = args.content_length if args.content_length is not None else len(body)
+    head = args.status.encode() + b"\r\n" + b"Content-Length: %d\r\n" % length
     if args.header_total:
         # Pads the raw header block (status line through the blank line) to
         # exactly --header-total bytes.
@@ -124,6 +127,7 @@ def main():
     parser.add_argument("--status", default="HTTP/1.0 200 OK")
     parser.add_argument("--body")
     parser.add_argument("--body-size", type=int, default=0)
+    parser.add_argument("--content-length", type=int)
     parser.add_argument("--header-total", type=int, default=0)
     parser.add_argument("--interval", type=float, default=0.2)
     parser.add_argument("--record")
