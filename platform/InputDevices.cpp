@@ -377,12 +377,18 @@ public:
 
     bool SetStateFormat() override { return true; }
     bool SetCooperativeLevel(bool) override { return true; }
-    bool SetAxisRange(int32_t minimum, int32_t maximum) override
+    bool CountAxes(int& count) override
     {
-        if (minimum >= maximum)
+        count = SDL_JoystickNumAxes(m_joystick);
+        return count >= 0;
+    }
+    bool SetAxisRange(int axis, int32_t minimum, int32_t maximum) override
+    {
+        if (minimum >= maximum || axis < 0 || axis >= SDL_JoystickNumAxes(m_joystick))
             return false;
-        m_minimum = minimum;
-        m_maximum = maximum;
+        // Only the first two axes are read.
+        if (axis < 2)
+            m_ranges[axis] = {minimum, maximum};
         return true;
     }
     bool Acquire() override
@@ -398,8 +404,8 @@ public:
             m_acquired = false; // unplugged, or the window went to the background
         if (!m_acquired)
             return false;
-        state.x = Scale(SDL_JoystickGetAxis(m_joystick, 0));
-        state.y = Scale(SDL_JoystickGetAxis(m_joystick, 1));
+        state.x = Scale(SDL_JoystickGetAxis(m_joystick, 0), m_ranges[0]);
+        state.y = Scale(SDL_JoystickGetAxis(m_joystick, 1), m_ranges[1]);
         int buttons = SDL_JoystickNumButtons(m_joystick);
         for (int i = 0; i < JoystickButtonCount; ++i)
             state.buttons[i] = i < buttons && SDL_JoystickGetButton(m_joystick, i) ? Held : 0;
@@ -407,20 +413,26 @@ public:
     }
 
 private:
+    struct Range
+    {
+        int32_t minimum;
+        int32_t maximum;
+    };
+
     // SDL's -32768 .. 32767 onto the range, linearly and rounded, so both
     // ends and the middle come out exact.
-    int32_t Scale(int16_t raw) const
+    static int32_t Scale(int16_t raw, const Range& range)
     {
-        int64_t span = int64_t(m_maximum) - m_minimum;
+        int64_t span = int64_t(range.maximum) - range.minimum;
         int64_t scaled = (int64_t(raw) + 32768) * span;
-        return static_cast<int32_t>(m_minimum + (scaled + 32767) / 65535);
+        return static_cast<int32_t>(range.minimum + (scaled + 32767) / 65535);
     }
 
     SDL_Joystick* m_joystick;
     SDL_Window* m_window;
     bool m_acquired = false;
-    int32_t m_minimum = 0; // until a range is set, the raw 0 .. 65535
-    int32_t m_maximum = 65535;
+    // Until a range is set, the raw 0 .. 65535.
+    Range m_ranges[2] = {{0, 65535}, {0, 65535}};
 };
 
 class SdlInputSystem final : public InputSystem

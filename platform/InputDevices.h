@@ -87,8 +87,11 @@ public:
 class JoystickDevice : public InputDevice
 {
 public:
-    // The range the axes are reported in; false when it cannot be set.
-    virtual bool SetAxisRange(int32_t minimum, int32_t maximum) = 0;
+    // The controller's axes; false when they cannot be listed.
+    virtual bool CountAxes(int& count) = 0;
+    // The range axis `axis` (0 .. count - 1) is reported in; false when the
+    // axis refuses it (it keeps the range it had).
+    virtual bool SetAxisRange(int axis, int32_t minimum, int32_t maximum) = 0;
     virtual bool Read(JoystickState& state) = 0;
 };
 

@@ -27,8 +27,15 @@ void CJoystick::Init(platform::InputSystem& system, bool exclusive)
         GameFatal("Joystick", __LINE__, "[CJoystick::Init]: SetDataFormat failed\n");
     if (!m_pDevice->SetCooperativeLevel(exclusive))
         GameFatal("Joystick", __LINE__, "[CJoystick::Init]: SetCooperativeLevel failed\n");
-    if (!m_pDevice->SetAxisRange(AxisMinimum, AxisMaximum))
+    // Axis by axis, stopping at the first that refuses its range (it and
+    // the axes after it keep their own); only axes that cannot be listed
+    // at all are fatal.
+    int axes = 0;
+    if (!m_pDevice->CountAxes(axes))
         GameFatal("Joystick", __LINE__, "[CJoystick::Init]: failed to set the Joystick axis range!\n");
+    for (int axis = 0; axis < axes; ++axis)
+        if (!m_pDevice->SetAxisRange(axis, AxisMinimum, AxisMaximum))
+            break;
 }
 
 void CJoystick::Update()

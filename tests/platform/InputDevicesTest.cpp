@@ -324,7 +324,12 @@ TEST_F(VirtualJoystick, AxesScaleToTheRangeAndSixButtonsAreRead)
     ASSERT_GT(count, m_index);
     std::unique_ptr<platform::JoystickDevice> joystick = system->CreateJoystick(m_index);
     ASSERT_TRUE(joystick);
-    ASSERT_TRUE(joystick->SetAxisRange(-1000, 1000));
+    int axes = 0;
+    ASSERT_TRUE(joystick->CountAxes(axes));
+    ASSERT_GE(axes, 2);
+    ASSERT_TRUE(joystick->SetAxisRange(0, -1000, 1000));
+    ASSERT_TRUE(joystick->SetAxisRange(1, -1000, 1000));
+    EXPECT_FALSE(joystick->SetAxisRange(axes, -1000, 1000)) << "no such axis";
     ASSERT_TRUE(joystick->Acquire());
 
     struct AxisCase

@@ -66,12 +66,20 @@ class FakeJoystick : public FakeDevice<platform::JoystickDevice, platform::Joyst
 {
 public:
     FakeJoystick(const char* name, Journal& journal) : FakeDevice(name, journal) {}
-    bool SetAxisRange(int32_t minimum, int32_t maximum) override
+    bool CountAxes(int& count) override
     {
-        m_journal.push_back("range " + std::to_string(minimum) + " " + std::to_string(maximum));
-        return rangeOk;
+        count = axes;
+        return axesListed;
     }
-    bool rangeOk = true;
+    bool SetAxisRange(int axis, int32_t minimum, int32_t maximum) override
+    {
+        m_journal.push_back("range " + std::to_string(axis) + " " + std::to_string(minimum) + " " +
+                            std::to_string(maximum));
+        return axis != refusingAxis;
+    }
+    int axes = 2;
+    bool axesListed = true;
+    int refusingAxis = -1;
 };
 
 // Hands out the devices a test made (null: the device cannot be made).

@@ -310,12 +310,25 @@ TEST_F(InputLayerFixture, SetUpTakesTheFirstControllerThatOpensInItsRange)
     layer.Init(std::move(m_system), &listener, nullptr, true, true, true, true);
     // The second controller is never opened, and no device is acquired.
     EXPECT_EQ(journal, (Journal{"shared keyboard", "exclusive mouse", "open joystick 0", "open joystick 1",
-                                "exclusive joystick", "range -1000 1000"}));
+                                "exclusive joystick", "range 0 -1000 1000", "range 1 -1000 1000"}));
     EXPECT_EQ(layer.m_joystick.m_present, 1);
     EXPECT_EQ(layer.m_joystickOn, 1);
     EXPECT_EQ(layer.m_keyboard.m_pListener, &listener);
     EXPECT_EQ(layer.m_mouse.m_pListener, &listener);
     EXPECT_EQ(layer.m_joystick.m_pListener, &listener);
+}
+
+TEST_F(InputLayerFixture, AnAxisThatRefusesItsRangeEndsTheRangesWithoutFailing)
+{
+    joystick->axes = 4;
+    joystick->refusingAxis = 1;
+    layer.Init(std::move(m_system), &listener, nullptr, false, true, true, true);
+    EXPECT_EQ(journal, (Journal{"shared keyboard", "shared mouse", "open joystick 0", "shared joystick",
+                                "range 0 -1000 1000", "range 1 -1000 1000"}))
+        << "axes 2 and 3 are not asked";
+    EXPECT_EQ(layer.m_joystick.m_present, 1);
+    EXPECT_EQ(layer.m_joystickOn, 1);
+    EXPECT_EQ(g_debugOutput, "");
 }
 
 TEST_F(InputLayerFixture, NoControllerAttachedSwitchesTheJoystickOffQuietly)
@@ -422,7 +435,8 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"JoystickCooperation",
                   [](FakeSystem& s, std::unique_ptr<FakeSystem>&) { s.joysticks[0]->cooperativeOk = false; },
                   "Joystick", "[CJoystick::Init]: SetCooperativeLevel failed\n"},
-        FatalCase{"JoystickRange", [](FakeSystem& s, std::unique_ptr<FakeSystem>&) { s.joysticks[0]->rangeOk = false; },
+        FatalCase{"JoystickAxes",
+                  [](FakeSystem& s, std::unique_ptr<FakeSystem>&) { s.joysticks[0]->axesListed = false; },
                   "Joystick", "[CJoystick::Init]: failed to set the Joystick axis range!\n"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
 
