@@ -11,6 +11,7 @@
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/input/InputLayer.h"
 #include "engine/io/GameFile.h"
+#include "engine/io/Texture.h"
 #include "platform/Clock.h"
 #include "platform/GraphicsDevice.h"
 
@@ -92,7 +93,7 @@ template <class DrawLogo> void RunSplash(uint32_t backgroundStart, uint32_t back
 // decoder; null when the file is missing or is no picture we can read.
 std::unique_ptr<platform::Texture> LoadPictureTexture(const char* path)
 {
-    platform::GraphicsDevice* device = g_pGraphicsLayer ? g_pGraphicsLayer->GetDevice() : nullptr;
+    platform::GraphicsDevice* device = CTexture::Device();
     CGameFile file;
     if (!device || !file.Open(path, "rb"))
         return nullptr;
@@ -156,8 +157,10 @@ void PublisherLogoSplash(const char* picturePath, int x, uint32_t backgroundStar
     CSprite::Create();
     const platform::Vec2 position = {static_cast<float>(x), static_cast<float>(x)};
     RunSplash(backgroundStart, backgroundEnd, [&](const KeyframeKey& key) {
-        platform::SpriteBatch* batch = CSprite::Get();
-        if (!batch || !batch->Draw(picture.get(), nullptr, nullptr, nullptr, 0.0f, &position, KeyColour(key)))
+        // A device reset during the splash lets the batch go: it is made
+        // again here, as every sprite draw does.
+        if (!CSprite::Create() ||
+            !CSprite::Get()->Draw(picture.get(), nullptr, nullptr, nullptr, 0.0f, &position, KeyColour(key)))
             GameTrace("LogoSplash", __LINE__, "Failed To Blit surface!");
     });
 }

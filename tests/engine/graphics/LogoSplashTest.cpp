@@ -47,10 +47,15 @@ TEST(LogoSplashTimeline, BackgroundEndsAtTheGivenColours)
 }
 } // namespace
 
+#include "engine/app/GameException.h"
+#include "engine/app/GameTrace.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/input/InputLayer.h"
 #include "platform/Clock.h"
 #include "tests/engine/input/FakeInput.h"
+#include "tests/support/lib/RecordingGraphicsDevice.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tools/SpritePackWriter.h"
 #include "tools/TestDataSprites.h"
 
 #include <memory>
@@ -60,12 +65,22 @@ namespace
 {
 uint32_t g_tick = 0;
 std::vector<uint32_t> g_sleeps;
+// The tick at which the device is reset, letting the sprite batch go as a
+// reset does (0: never).
+uint32_t g_resetAt = 0;
 uint32_t FakeTick()
 {
     uint32_t now = g_tick;
     g_tick += 500;
+    if (g_resetAt != 0 && now >= g_resetAt)
+    {
+        CSprite::Release();
+        g_resetAt = 0;
+    }
     return now;
 }
+std::string g_output;
+void Capture(const char* text) { g_output += text; }
 void FakeSleep(uint32_t ms) { g_sleeps.push_back(ms); }
 
 // The splash loop with a clock that moves 500 ms a reading and input
@@ -77,7 +92,10 @@ protected:
     void SetUp() override
     {
         g_tick = 100000;
+        g_resetAt = 0;
         g_sleeps.clear();
+        g_output.clear();
+        SetDebugOutputHook(Capture);
         platform::SetClockFunctions({nullptr, nullptr, FakeTick, FakeSleep});
         auto system = std::make_unique<fake_input::FakeSystem>(journal);
         system->keyboard = std::make_unique<fake_input::FakeKeyboard>("keyboard", journal);
@@ -93,6 +111,7 @@ protected:
     {
         manager.m_pInput = nullptr;
         platform::SetClockFunctions({});
+        SetDebugOutputHook(nullptr);
     }
 
     fake_input::Journal journal;
@@ -133,5 +152,46 @@ TEST_F(SplashLoop, AHeldKeyOrLeftButtonEndsItAtTheFirstFrame)
         EXPECT_EQ(keyboard->reads, c.frames) << "key " << c.key << " button " << c.button;
         EXPECT_EQ(manager.Take().find("down"), std::string::npos) << "key events are off during a splash";
     }
+}
+// A reset during the publisher's splash lets the sprite batch go: the next
+// frame makes it again, and the picture stays on the screen.
+TEST_F(SplashLoop, ThePublisherPictureComesBackAfterADeviceReset)
+{
+    ScopedRecordingDevice device;
+    std::string picture = folder.File("Ferrul.jpg");
+    ASSERT_TRUE(WriteWholeFile(picture, EncodeJpeg(4, 2, std::vector<uint8_t>(4 * 2 * 3, 200), 90)));
+    g_resetAt = 100000 + 3000;
+    PublisherLogoSplash(picture.c_str(), 16, 0xff000000, 0xff000000);
+    EXPECT_EQ(device->m_batchesCreated, 2);
+    ASSERT_EQ(device->m_draws.size(), 14u) << "one draw a frame, after the reset too";
+    for (const RecordingGraphicsDevice::DrawCall& draw : device->m_draws)
+    {
+        EXPECT_EQ(draw.translation.x, 16.0f);
+        EXPECT_EQ(draw.translation.y, 16.0f);
+    }
+    EXPECT_EQ(g_output.find("Failed To Blit surface!"), std::string::npos) << g_output;
+}
+
+TEST_F(SplashLoop, APublisherPictureThatCannotBeReadIsFatal)
+{
+    ScopedRecordingDevice device;
+    // The fixture's layers are its own: the fatal path must not delete them.
+    SetFatalShutdownHook(nullptr);
+    ASSERT_TRUE(WriteWholeFile(folder.File("NoPicture.jpg"), {'n', 'o', ' ', 'J', 'P', 'E', 'G'}));
+    for (std::string path : {folder.File("Missing.jpg"), folder.File("NoPicture.jpg")})
+    {
+        try
+        {
+            PublisherLogoSplash(path.c_str(), 0, 0xff000000, 0xff000000);
+            ADD_FAILURE() << "no fatal error for " << path;
+        }
+        catch (const QRNGameException& error)
+        {
+            EXPECT_EQ(error.SourceFile(), "LogoSplash");
+            EXPECT_EQ(error.Description(), "CGraphicsLayer:: Unable to find Texture File : '" + path + "'");
+        }
+    }
+    EXPECT_TRUE(g_sleeps.empty()) << "no splash was played";
+    EXPECT_TRUE(device->m_draws.empty());
 }
 } // namespace
