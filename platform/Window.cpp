@@ -69,6 +69,7 @@ bool Window::Create(const char* title, int clientWidth, int clientHeight)
     m_window = window;
     m_windowId = SDL_GetWindowID(window);
     m_pending.clear();
+    m_injectedFocus = -1;
     return true;
 }
 
@@ -126,7 +127,18 @@ bool Window::SetFullScreen(bool on)
 
 bool Window::HasInputFocus() const
 {
+    if (m_window && m_injectedFocus >= 0)
+        return m_injectedFocus == 1;
     return m_window && (SDL_GetWindowFlags(Sdl(m_window)) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::InjectMessage(WindowMessage message)
+{
+    if (message == WindowMessage::SetFocus)
+        m_injectedFocus = 1;
+    else if (message == WindowMessage::FocusLost)
+        m_injectedFocus = 0;
+    m_pending.push_back(message);
 }
 
 void Window::GetClientSize(int& width, int& height) const

@@ -65,8 +65,9 @@ public:
     void* NativeHandle() const { return m_window; }
     uint32_t NativeId() const { return m_windowId; }
 
-    // Pushes a message as the window system would (tests).
-    void InjectMessage(WindowMessage message) { m_pending.push_back(message); }
+    // Pushes a message as the window system would (tests); a focus message
+    // moves the input focus with it, as the window system does.
+    void InjectMessage(WindowMessage message);
 
 private:
     void _Collect();
@@ -74,6 +75,9 @@ private:
     void* m_window = nullptr;
     uint32_t m_windowId = 0;
     std::deque<WindowMessage> m_pending;
+    // The focus injected messages gave: -1 none (the window system's own),
+    // 0 lost, 1 held.
+    int m_injectedFocus = -1;
 };
 
 void ShowSystemCursor(bool show);

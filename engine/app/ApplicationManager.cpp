@@ -128,10 +128,9 @@ void CApplicationManager::Run()
             platform::Sleep(100);
         if (m_pWindow->IsForeground() && m_pInput)
             m_pInput->Update();
+        // Raises a fatal error recorded by a worker thread or a C callback.
         if (m_pSound)
             m_pSound->Update();
-        // A fatal error recorded by a worker thread or a C callback.
-        RaisePendingFatal();
         Frame();
         MeasureFrame(frequency);
     }

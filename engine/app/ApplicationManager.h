@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/GameState.h"
 #include "engine/io/KSVISpritePack.h"
 
 #include <atomic>
@@ -42,6 +43,7 @@ public:
     virtual void Frame();
 
     void SendGameEvent(int event, int a, int b) { OnGameEvent(event, a, b); }
+    void SendGameEvent(GameEvent event, int a, int b) { OnGameEvent(static_cast<int>(event), a, b); }
     void SetFullScreen(bool on);
     // The release step of every exit path; safe to call any number of
     // times (the log line and the settings save repeat, the releases don't).

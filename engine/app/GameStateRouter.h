@@ -1,28 +1,27 @@
 #pragma once
 
-// The game-state machine and the routing of input events by state.  Written
-// once over any "game" that offers the state objects, so the order of the
-// steps can be checked with recording objects as well as run on the real
-// screens.
+#include "engine/app/GameState.h"
+#include "engine/app/GameTrace.h"
+
+// The game-state machine, the level-load sequence and the routing of input
+// events by state.  Written once over any "game" that offers the state
+// objects, so the order of the steps can be checked with recording objects
+// as well as run on the real screens.
 //
-// Game provides: int& State(); the objects MenuScreen(), WorldMapScreen(),
-// StatisticsScreen(), IntroScreen(), EndGameScreen(), GameManager(); the
-// dialog framework's ResetInputLatches() and Forward*(...) to the current
-// dialog; FillLevelResult() (the statistics screen's record);
-// ProgressLevelIndex() (the level index of the player-progress record).
+// Game provides: GameState& State(); the objects MenuScreen(),
+// WorldMapScreen(), StatisticsScreen(), IntroScreen(), EndGameScreen(),
+// GameManager(); the dialog framework's ResetInputLatches() and
+// Forward*(...) to the current dialog; FillLevelResult() (the statistics
+// screen's record); CopyProgressLevelToWorldMap() (the progress record's
+// level index to the world map); for the level load SaveSettings(),
+// ReleaseTextures(), ProgressLevelIndex() and LevelFileName(index) (null
+// outside the levels).
 namespace GameStateRouter
 {
-enum State
-{
-    MainMenu = 0,
-    WorldMap = 1,
-    Loading = 2,
-    InGame = 3,
-    Statistics = 4,
-    Intro = 6,
-    Ending = 7,
-};
+using enum GameState;
 
+// Leaves the current state, stores the number (whatever it is) and enters
+// the new one.
 template <class Game> void SetState(Game& game, int state)
 {
     game.ResetInputLatches();
@@ -50,8 +49,8 @@ template <class Game> void SetState(Game& game, int state)
     default:
         break;
     }
-    game.State() = state;
-    switch (state)
+    game.State() = static_cast<GameState>(state);
+    switch (game.State())
     {
     case MainMenu:
         game.MenuScreen().Enter();
@@ -78,7 +77,7 @@ template <class Game> void SetState(Game& game, int state)
 // Update, then Render only when the Update left the state as it was.
 template <class Game> void Frame(Game& game)
 {
-    int state = game.State();
+    GameState state = game.State();
     switch (state)
     {
     case MainMenu:
@@ -114,6 +113,25 @@ template <class Game> void Frame(Game& game)
     default:
         break;
     }
+}
+
+// The level whose index stands in the progress record: settings saved,
+// textures let go, the loading state, the level read and started, the game
+// state.  False when the level does not load, which the caller makes
+// fatal; an index outside the levels names no file, and nothing is read.
+template <class Game> bool LoadLevel(Game& game)
+{
+    game.SaveSettings();
+    game.ReleaseTextures();
+    SetState(game, static_cast<int>(Loading));
+    int index = game.ProgressLevelIndex();
+    GameLog("Loading Level %d\r\n----------------\r\n", index + 1);
+    const char* fileName = game.LevelFileName(index);
+    if (!fileName || !game.GameManager().LoadLevel(fileName))
+        return false;
+    game.GameManager().StartLevel();
+    SetState(game, static_cast<int>(InGame));
+    return true;
 }
 
 template <class Game> void KeyDown(Game& game, int code)

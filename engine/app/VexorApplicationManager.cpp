@@ -31,7 +31,7 @@ struct VexorStateTargets
 {
     CVexorApplicationManager& app;
 
-    int& State() { return app.GameState; }
+    GameState& State() { return app.m_gameState; }
     CMenuScreen& MenuScreen() { return app.m_menuScreen; }
     CWorldMapScreen& WorldMapScreen() { return app.m_worldMapScreen; }
     CStatisticsScreen& StatisticsScreen() { return app.m_statisticsScreen; }
@@ -50,6 +50,14 @@ struct VexorStateTargets
     {
         app.m_worldMapScreen.m_currentLevelIndex = app.m_gameManager.m_playerSettings.m_levelIndex;
     }
+    void SaveSettings() { app.SaveSettings(); }
+    void ReleaseTextures()
+    {
+        if (app.m_pGraphics)
+            app.m_pGraphics->ReleaseTextures();
+    }
+    int ProgressLevelIndex() { return app.m_gameManager.m_playerSettings.m_levelIndex; }
+    const char* LevelFileName(int index) { return CVexorApplicationManager::LevelFileName(index); }
 };
 
 CVexorApplicationManager::CVexorApplicationManager(bool createTextures)
@@ -82,7 +90,7 @@ void CVexorApplicationManager::Create(int width, int height, int bitsPerPixel, c
     GameLogText("--------------------\n");
     GameLog("- Usable AGP Video Memory: %d MB (%d Bytes)\n\n", m_settings.m_usableVideoMemory / 1000000,
             m_settings.m_usableVideoMemory);
-    _ApplySettings();
+    ApplySettings();
     if (!m_spritePack.Open("Data\\2DArt.kvt", "rb"))
         GameFatal("VexorApplicationManager", __LINE__, "File 2DArt.kvt Not Found!");
     if (!m_soundLibrary.Open("Data\\CrestwingSFX.kap"))
@@ -94,7 +102,7 @@ void CVexorApplicationManager::Create(int width, int height, int bitsPerPixel, c
     SetState(0);
 }
 
-void CVexorApplicationManager::_ApplySettings()
+void CVexorApplicationManager::ApplySettings()
 {
     if (m_pGraphics)
     {
@@ -105,8 +113,11 @@ void CVexorApplicationManager::_ApplySettings()
     SetFullScreen(m_settings.m_fullScreen != 0);
     if (m_pSound)
     {
-        m_pSound->SetEffectsVolume(static_cast<float>(m_settings.m_effectsVolume) * 0.01f);
-        m_pSound->SetMusicVolume(static_cast<float>(m_settings.m_musicVolume) * 0.01f);
+        // The percent times the double 0.01, rounded once to single
+        // precision (30 gives 0.3f; times the float 0.01f it would be one
+        // unit below).
+        m_pSound->SetEffectsVolume(static_cast<float>(m_settings.m_effectsVolume * 0.01));
+        m_pSound->SetMusicVolume(static_cast<float>(m_settings.m_musicVolume * 0.01));
         m_pSound->m_defaultReferenceDistance = 0.0f;
         m_pSound->m_defaultMaxDistance = 500.0f;
     }
@@ -131,16 +142,17 @@ void CVexorApplicationManager::RequestGameOver()
 
 void CVexorApplicationManager::OnFocusChanged(bool lost)
 {
-    if (GameState == GameStateRouter::InGame && lost)
+    if (m_gameState == GameState::InGame && lost)
         m_gameManager.SetLevelPaused();
 }
 
 void CVexorApplicationManager::OnGameEvent(int event, int, int)
 {
-    if (event == 1)
-        m_gameManager.m_inputLatch = 1;
-    else if (event == 2)
-        m_gameManager.ShowGameOverPrompt();
+    switch (static_cast<GameEvent>(event))
+    {
+    case GameEvent::InputLatch: m_gameManager.m_inputLatch = 1; break;
+    case GameEvent::OutOfLives: m_gameManager.ShowGameOverPrompt(); break;
+    }
 }
 
 void CVexorApplicationManager::OnKeyDown(int code)
@@ -208,23 +220,15 @@ void CVexorApplicationManager::StartNewGame()
 {
     GameLogText("\r\nStarting a new Game\r\n-------------------\r\n\r\n");
     m_gameManager.NewGame();
-    SetState(GameStateRouter::Intro);
+    SetState(GameState::Intro);
 }
 
 void CVexorApplicationManager::LoadLevel()
 {
-    SaveSettings();
-    if (m_pGraphics)
-        m_pGraphics->ReleaseTextures();
-    SetState(GameStateRouter::Loading);
-    int index = m_gameManager.m_playerSettings.m_levelIndex;
-    GameLog("Loading Level %d\r\n----------------\r\n", index + 1);
+    VexorStateTargets targets{*this};
     // An index from a damaged save file names no level: the load fails.
-    const char* fileName = LevelFileName(index);
-    if (!fileName || !m_gameManager.LoadLevel(fileName))
+    if (!GameStateRouter::LoadLevel(targets))
         GameFatal("VexorApplicationManager", __LINE__, "Game was unable to load level!");
-    m_gameManager.StartLevel();
-    SetState(GameStateRouter::InGame);
 }
 
 CGameString CVexorApplicationManager::GetUserDataFolder()

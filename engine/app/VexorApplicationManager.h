@@ -2,6 +2,7 @@
 
 #include "engine/app/ApplicationManager.h"
 #include "engine/app/GameSettings.h"
+#include "engine/app/GameState.h"
 #include "engine/io/GameString.h"
 #include "engine/io/LibraryFile.h"
 #include "frontend/EndGameScreen.h"
@@ -39,7 +40,10 @@ public:
     void OnJoystickButtonDown(int button) override;
     void Frame() override;
 
+    // Any number is stored; one without a state freezes the game on its
+    // last picture.
     void SetState(int state);
+    void SetState(GameState state) { SetState(static_cast<int>(state)); }
     void StartNewGame();
     void LoadLevel();
     void SaveSettings();
@@ -57,13 +61,16 @@ public:
     CWorldMapScreen m_worldMapScreen;
     CIntroScreen m_introScreen;
     CEndGameScreen m_endGameScreen;
-    int32_t GameState = 0;
+    GameState m_gameState = GameState::MainMenu;
     CGameSettings m_settings;
     CGameManager m_gameManager;
 
+    // The settings record applied to the layers, in the order the start-up
+    // applies them (Create's step after the settings are read).
+    void ApplySettings();
+
 private:
     friend struct VexorStateTargets;
-    void _ApplySettings();
 };
 
 inline CVexorApplicationManager* GetGameApp()

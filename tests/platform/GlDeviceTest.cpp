@@ -5,6 +5,7 @@
 #include "platform/GraphicsDevice.h"
 #include "platform/SystemFont.h"
 #include "platform/Window.h"
+#include "tests/support/lib/TestNames.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -315,13 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"colour added", BlendFactor::SourceColour, BlendFactor::One,
                   [](int s, int, int d) { return Clamp255(s * s / 255.0 + d); }},
         BlendCase{"replace", BlendFactor::One, BlendFactor::Zero, [](int s, int, int) { return s; }}),
-    [](const ::testing::TestParamInfo<BlendCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<BlendCase>& info) { return TestName(info.param.name); });
 
 TEST_F(GlDevice, SixteenBitTexturesHoldTheirFourBitChannels)
 {

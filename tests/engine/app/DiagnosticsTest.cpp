@@ -6,6 +6,7 @@
 #include "engine/app/KSVDiagnosticsAndSystemInfo.h"
 #include "engine/app/LogFile.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tests/support/lib/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -213,13 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryCase{"none", 0, 0, "- Usable AGP Video Memory: 0 MB (0 Bytes) (0,0)\n\n"},
         MemoryCase{"not told", -1, 1073741824,
                    "- Usable AGP Video Memory: 1073 MB (1073741824 Bytes) (1073,1073)\n\n"}),
-    [](const ::testing::TestParamInfo<MemoryCase>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (c == ' ')
-                c = '_';
-        return name;
-    });
+    [](const ::testing::TestParamInfo<MemoryCase>& info) { return TestName(info.param.name); });
 
 VideoMemoryFigures g_answer;
 

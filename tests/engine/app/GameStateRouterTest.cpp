@@ -1,7 +1,12 @@
 #include "engine/app/GameStateRouter.h"
+#include "engine/app/GameException.h"
+#include "engine/app/VexorApplicationManager.h"
+#include "tests/support/lib/TempFolder.h"
+#include "tests/support/lib/TestNames.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,8 +19,9 @@ struct RecordingScreen
 {
     std::string name;
     Log* log;
-    int* state = nullptr;
+    GameState* state = nullptr;
     int switchTo = -1; // Update moves to this state when set
+    bool levelLoads = true;
 
     void Note(const std::string& call) { log->push_back(name + "." + call); }
     void Enter() { Note("Enter"); }
@@ -25,7 +31,7 @@ struct RecordingScreen
     {
         Note("Update");
         if (switchTo >= 0)
-            *state = switchTo;
+            *state = static_cast<GameState>(switchTo);
     }
     void Render() { Note("Render"); }
     void OnKeyDown(int) { Note("KeyDown"); }
@@ -36,12 +42,19 @@ struct RecordingScreen
     void OnJoystickMove(int, int) { Note("JoystickMove"); }
     void OnJoystickButtonDown(int) { Note("JoystickDown"); }
     void OnJoystickButtonUp(int) { Note("JoystickUp"); }
+    bool LoadLevel(const char* fileName)
+    {
+        Note(std::string("LoadLevel ") + fileName);
+        return levelLoads;
+    }
+    void StartLevel() { Note("StartLevel"); }
 };
 
 struct RecordingGame
 {
     Log log;
-    int state = 0;
+    GameState state = GameState::MainMenu;
+    int levelIndex = 0;
     RecordingScreen menu{"menu", &log, &state};
     RecordingScreen map{"map", &log, &state};
     RecordingScreen stats{"stats", &log, &state};
@@ -49,7 +62,7 @@ struct RecordingGame
     RecordingScreen ending{"ending", &log, &state};
     RecordingScreen game{"game", &log, &state};
 
-    int& State() { return state; }
+    GameState& State() { return state; }
     RecordingScreen& MenuScreen() { return menu; }
     RecordingScreen& WorldMapScreen() { return map; }
     RecordingScreen& StatisticsScreen() { return stats; }
@@ -64,6 +77,10 @@ struct RecordingGame
     void ForwardMouseButtonUp(int) { log.push_back("dialog.ButtonUp"); }
     void FillLevelResult() { log.push_back("levelResult"); }
     void CopyProgressLevelToWorldMap() { log.push_back("mapLevel"); }
+    void SaveSettings() { log.push_back("saveSettings"); }
+    void ReleaseTextures() { log.push_back("releaseTextures"); }
+    int ProgressLevelIndex() { return levelIndex; }
+    const char* LevelFileName(int index) { return CVexorApplicationManager::LevelFileName(index); }
 };
 
 struct SetStateCase
@@ -81,9 +98,9 @@ TEST_P(SetStateOrder, LeavesStoresAndEnters)
 {
     const SetStateCase& c = GetParam();
     RecordingGame game;
-    game.state = c.from;
+    game.state = static_cast<GameState>(c.from);
     GameStateRouter::SetState(game, c.to);
-    EXPECT_EQ(game.state, c.to);
+    EXPECT_EQ(static_cast<int>(game.state), c.to);
     EXPECT_EQ(game.log, c.calls);
 }
 
@@ -132,7 +149,7 @@ TEST_P(InputRouting, EachEventReachesTheStatesObject)
     for (size_t i = 0; i < 8; ++i)
     {
         RecordingGame game;
-        game.state = c.state;
+        game.state = static_cast<GameState>(c.state);
         events[i](game);
         Log expected;
         if (!c.targets[i].empty())
@@ -164,19 +181,106 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GameStateFrame, RenderOnlyWhenTheStateStays)
 {
     RecordingGame game;
-    game.state = 3;
+    game.state = GameState::InGame;
     GameStateRouter::Frame(game);
     EXPECT_EQ(game.log, (Log{"game.Update", "game.Render"}));
 
     game.log.clear();
-    game.state = 4;
+    game.state = GameState::Statistics;
     game.stats.switchTo = 1;
     GameStateRouter::Frame(game);
     EXPECT_EQ(game.log, (Log{"stats.Update"}));
 
     game.log.clear();
-    game.state = 2;
+    game.state = GameState::Loading;
     GameStateRouter::Frame(game);
     EXPECT_TRUE(game.log.empty());
+}
+Log* g_logged = nullptr;
+void LogInto(const char* text) { g_logged->push_back(std::string("log ") + text); }
+
+struct LoadCase
+{
+    const char* what;
+    int index;
+    bool levelLoads;
+    Log calls;
+    bool loaded;
+    GameState state;
+};
+
+class LevelLoad : public ::testing::TestWithParam<LoadCase>
+{
+};
+
+TEST_P(LevelLoad, StepsInTheirOrder)
+{
+    const LoadCase& c = GetParam();
+    RecordingGame game;
+    game.state = GameState::WorldMap;
+    game.levelIndex = c.index;
+    game.game.levelLoads = c.levelLoads;
+    g_logged = &game.log;
+    SetDebugOutputHook(LogInto);
+    bool loaded = GameStateRouter::LoadLevel(game);
+    SetDebugOutputHook(nullptr);
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(game.log, c.calls);
+    EXPECT_EQ(game.state, c.state);
+}
+
+const Log BeforeTheLoad(const char* level)
+{
+    return {"saveSettings", "releaseTextures", "latches", "map.StopMusic", "map.Leave",
+            std::string("log Loading Level ") + level + "\r\n----------------\r\n"};
+}
+
+Log Then(Log first, const Log& more)
+{
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequence, LevelLoad,
+    ::testing::Values(
+        LoadCase{"the second level", 1, true,
+                 Then(BeforeTheLoad("2"), {"game.LoadLevel Data\\Levels\\Level1a.KVL", "game.StartLevel", "latches"}), true,
+                 GameState::InGame},
+        LoadCase{"the last level", 22, true,
+                 Then(BeforeTheLoad("23"), {"game.LoadLevel Data\\Levels\\Level21.KVL", "game.StartLevel", "latches"}),
+                 true, GameState::InGame},
+        LoadCase{"a level file that does not load", 3, false,
+                 Then(BeforeTheLoad("4"), {"game.LoadLevel Data\\Levels\\Level2.KVL"}), false, GameState::Loading},
+        LoadCase{"an index past the levels", 23, true, BeforeTheLoad("24"), false, GameState::Loading},
+        LoadCase{"a negative index", -1, true, BeforeTheLoad("0"), false, GameState::Loading}),
+    [](const ::testing::TestParamInfo<LoadCase>& info) { return TestName(info.param.what); });
+
+TEST(LevelLoadOfTheGame, ALevelThatDoesNotLoadIsFatal)
+{
+    SetDebugOutputHook([](const char*) {});
+    TempFolder folder;
+    ::setenv("XDG_DATA_HOME", folder.Path().c_str(), 1); // where the load saves the settings
+    {
+        CVexorApplicationManager app(false);
+        SetFatalShutdownHook(nullptr);
+        for (int index : {0, 23})
+        {
+            app.m_gameManager.m_playerSettings.m_levelIndex = index;
+            try
+            {
+                app.LoadLevel();
+                ADD_FAILURE() << "no fatal error";
+            }
+            catch (const QRNGameException& error)
+            {
+                EXPECT_EQ(error.SourceFile(), "VexorApplicationManager");
+                EXPECT_EQ(error.Description(), "Game was unable to load level!");
+            }
+            EXPECT_EQ(app.m_gameState, GameState::Loading);
+        }
+    }
+    SetDebugOutputHook(nullptr);
+    ::unsetenv("XDG_DATA_HOME");
 }
 } // namespace
