@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsLayer.h"
 
 #include "engine/app/ApplicationManager.h"
+#include "engine/app/FadeStep.h"
 #include "engine/app/GameTrace.h"
 #include "engine/app/GameWindow.h"
 #include "engine/graphics/Sprite.h"
@@ -85,10 +86,8 @@ void CGraphicsLayer::CreateDevice(int x, int y, int width, int height)
     TrackVideoMemory(m_device->BackBufferBytes());
     m_backBufferCounted = true;
 
+    // No projection: the game draws only screen-space sprites.
     MakeViewport();
-    m_fieldOfView = 0.785398f;
-    m_nearClip = 2.0f;
-    m_farClip = 10000.0f;
 
     // The fade frame: one opaque white texel.
     m_fadeFrame.CreateSolid(1, 1, 0xFFFFFF);
@@ -123,16 +122,7 @@ int CGraphicsLayer::AdvanceFade(float frameTime)
 {
     if (!m_fadeActive)
         return -1;
-    m_fadeElapsed = m_fadeElapsed + frameTime;
-    // Ends when the elapsed time reaches the duration, so a 500 ms fade over
-    // 100 ms frames is over after its fifth frame.
-    if (m_fadeElapsed >= m_fadeDuration)
-    {
-        m_fadeElapsed = m_fadeDuration;
-        m_fadeActive = 0;
-    }
-    // A fade of no duration is at its end at once.
-    float progress = m_fadeDuration > 0.0f ? m_fadeElapsed / m_fadeDuration : 1.0f;
+    float progress = StepFade(m_fadeElapsed, m_fadeDuration, frameTime, m_fadeActive);
     float alpha = m_fadeDirection == 0 ? 255.0f * progress : 255.0f * (1.0f - progress);
     return std::clamp(static_cast<int>(alpha), 0, 255);
 }

@@ -105,12 +105,6 @@ public:
     // part of the game adds to it.
     std::vector<std::unique_ptr<platform::Texture>> m_textures;
 
-    // Projection of the original 3-D pipeline, kept for reference: the game
-    // draws only screen-space sprites, so no matrix is built from it.
-    float m_fieldOfView = 0.0f;
-    float m_nearClip = 0.0f;
-    float m_farClip = 0.0f;
-
     // Set by the screens on Enter, cleared on Leave.
     CBitmapFont* m_pCurrentFont = nullptr;
 

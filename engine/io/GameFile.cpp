@@ -1,5 +1,7 @@
 #include "engine/io/GameFile.h"
 
+#include "platform/Paths.h"
+
 #include <string>
 
 CGameFile::CGameFile() = default;
@@ -23,11 +25,7 @@ bool CGameFile::Open(const char* path, const char* mode)
     Close();
     if (!path || !mode)
         return false;
-    std::string native(path);
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    m_stream = std::fopen(native.c_str(), mode);
+    m_stream = std::fopen(platform::NativePath(path).c_str(), mode);
     if (!m_stream)
         return false;
     m_open = 1;

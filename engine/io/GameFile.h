@@ -13,7 +13,8 @@ public:
     virtual ~CGameFile();
 
     // Closes an open file first (through the virtual Close).  The game's
-    // paths use '\'; it is turned into '/' here and nowhere else.
+    // paths use '\', which the system's path rule turns into '/'
+    // (platform::NativePath).
     virtual bool Open(const char* path, const char* mode);
     virtual void Close();
 

@@ -5,21 +5,18 @@
 #include "engine/sound/KSVAudioSource.h"
 #include "engine/sound/OpenALLock.h"
 #include "engine/sound/SoundAvailable.h"
+#include "engine/sound/SoundDecoder.h"
 #include "engine/sound/VorbisMemoryReader.h"
 
-#include <AL/alut.h>
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#include <vorbis/vorbisfile.h>
-
-#include <cstdlib>
+#include <memory>
 #include <vector>
 
 constinit CLiveList<CKSVAudioBuffer> CKSVAudioBuffer::s_live;
 
 namespace
 {
-// Ogg Vorbis effects are decoded in chunks of this size.
-constexpr size_t OggChunkSize = 524288;
+// Effects are decoded in chunks of this size.
+constexpr size_t DecodeChunkSize = 524288;
 } // namespace
 
 CKSVAudioBuffer::CKSVAudioBuffer()
@@ -47,93 +44,47 @@ void CKSVAudioBuffer::Load(const char* name)
     if (LockedALCall([&buffer] { alGenBuffers(1, &buffer); }) != AL_NO_ERROR)
         GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Unable to create Audio Buffers!");
     m_bufferName = buffer;
-    if (blob->kind == LibraryBlob::WaveImage)
-        _LoadWave(blob->data.data(), blob->size);
-    else
-        _LoadOgg(blob->data.data(), blob->size);
-}
-
-void CKSVAudioBuffer::_LoadWave(const uint8_t* data, int32_t size)
-{
-    ALenum format = 0;
-    ALsizei pcmSize = 0;
-    ALfloat frequency = 0.0f;
-    void* pcm = nullptr;
-    // The length-limited loader: the image is never read past its size.
-    LockedALCall([&] { pcm = alutLoadMemoryFromFileImage(data, size, &format, &pcmSize, &frequency); });
-    if (!pcm)
-        GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Failed to load audio file in library!");
-    m_format = format;
-    m_size = pcmSize;
-    m_frequency = static_cast<int32_t>(frequency);
-    m_pData = pcm;
-    ALuint buffer = m_bufferName;
-    ALsizei rate = static_cast<ALsizei>(frequency);
-    if (LockedALCall([&] { alBufferData(buffer, format, pcm, pcmSize, rate); }) != AL_NO_ERROR)
+    CSoundDecoder::Refusal refusal = CSoundDecoder::Refusal::None;
+    std::unique_ptr<CSoundDecoder> decoder =
+        CSoundDecoder::Open(blob->data.data(), blob->data.size(), blob->kind, "KSVAudioBuffer", &refusal);
+    switch (refusal)
     {
-        std::free(pcm);
-        m_pData = nullptr;
-        GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Failed copying audio data to AudioLibrary Buffer");
-    }
-    m_pData = nullptr;
-    if (LockedALCall([pcm] { std::free(pcm); }) != AL_NO_ERROR)
-        GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Failed Unloading wave file");
-}
-
-void CKSVAudioBuffer::_LoadOgg(const uint8_t* data, int32_t size)
-{
-    VorbisMemoryReader reader;
-    reader.data = data;
-    reader.size = static_cast<size_t>(size);
-    OggVorbis_File file;
-    int opened = OpenVorbisFromMemory(&file, &reader);
-    if (reader.failed)
-    {
-        if (opened == 0)
-            ov_clear(&file);
-        RaiseVorbisReaderFatal();
-    }
-    if (opened != 0)
+    case CSoundDecoder::Refusal::None: break;
+    case CSoundDecoder::Refusal::ReaderFailed: RaiseVorbisReaderFatal();
+    case CSoundDecoder::Refusal::TooManyChannels: return; // traced; the buffer stays empty
+    case CSoundDecoder::Refusal::Undecodable:
+        if (blob->kind == LibraryBlob::WaveImage)
+            GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Failed to load audio file in library!");
         GameFatal("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Could not read Ogg file from memory");
-    vorbis_info* info = ov_info(&file, -1);
-    const int channels = info ? info->channels : 0;
-    if (channels < 1 || channels > 2)
-    {
-        // Interleaved surround data given to OpenAL as stereo would play as
-        // noise at the wrong speed.
-        ov_clear(&file);
-        GameTrace("KSVAudioBuffer", __LINE__, "CKSVAudioBuffer:: Ogg file with %d channels is not played!", channels);
-        return;
     }
-    m_format = channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    m_frequency = static_cast<int32_t>(info->rate);
+    _Fill(*decoder);
+}
 
+void CKSVAudioBuffer::_Fill(CSoundDecoder& decoder)
+{
+    m_format = decoder.Format();
+    m_frequency = decoder.Rate();
     std::vector<uint8_t> result;
     size_t decoded = 0;
     bool ended = false;
     while (!ended)
     {
-        // The result grows by one chunk, which ov_read fills until it is
-        // full or the stream ends.
-        result.resize(result.size() + OggChunkSize);
+        // The result grows by one chunk, which the decoder fills until it is
+        // full or the data ends.
+        result.resize(result.size() + DecodeChunkSize);
         m_pData = result.data();
         size_t chunkEnd = result.size();
         while (decoded < chunkEnd)
         {
-            int link = 0;
-            long got = ov_read(&file, reinterpret_cast<char*>(result.data() + decoded),
-                               static_cast<int>(chunkEnd - decoded), 0, 2, 1, &link);
-            if (reader.failed)
+            long got = decoder.Read(result.data() + decoded, chunkEnd - decoded);
+            if (decoder.Failed())
             {
-                ov_clear(&file);
                 m_pData = nullptr;
                 RaiseVorbisReaderFatal();
             }
-            vorbis_info* linkInfo = got > 0 ? ov_info(&file, link) : nullptr;
-            if (got < 0 || (linkInfo && linkInfo->channels != channels))
+            if (got < 0)
             {
                 // Undecodable data: the buffer stays empty.
-                ov_clear(&file);
                 m_pData = nullptr;
                 return;
             }
@@ -145,10 +96,7 @@ void CKSVAudioBuffer::_LoadOgg(const uint8_t* data, int32_t size)
             decoded += static_cast<size_t>(got);
         }
     }
-    ov_clear(&file);
     m_pData = nullptr;
-    const size_t frameBytes = static_cast<size_t>(channels) * 2;
-    decoded -= decoded % frameBytes;
     m_size = static_cast<int32_t>(decoded);
     ALuint buffer = m_bufferName;
     ALenum format = m_format;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CKSVAudioSource;
+class CSoundDecoder;
 
 // One sound of the library decoded into an OpenAL buffer, played without a
 // position (relative to the listener).  A buffer has at most one voice:
@@ -41,15 +42,14 @@ public:
     int32_t m_frequency = 0;
     int32_t m_format = 0;
     void* m_pData = nullptr;
-    uint8_t m_loop = 0; // reported by the WAV loader, not used
     float m_pitch = 1.0f;
     float m_volume = 1.0f;
     uint8_t m_looping = 0;
 
 private:
     void _ClearUnusedSource();
-    void _LoadWave(const uint8_t* data, int32_t size);
-    void _LoadOgg(const uint8_t* data, int32_t size);
+    // The decoded samples into the OpenAL buffer.
+    void _Fill(CSoundDecoder& decoder);
 
     static constinit CLiveList<CKSVAudioBuffer> s_live;
 };

@@ -2,7 +2,7 @@
 
 #include "engine/app/GameTrace.h"
 #include "engine/io/LibraryFile.h"
-#include "engine/sound/MusicDecoder.h"
+#include "engine/sound/SoundDecoder.h"
 #include "engine/sound/MusicDevice.h"
 #include "engine/sound/MusicStream.h"
 #include "engine/sound/SoundAvailable.h"
@@ -29,7 +29,7 @@ bool CKSVAudioStream::Load(const char* name, bool repeat)
     if (!device)
         return false;
     std::shared_ptr<CMusicStream> stream =
-        device->OpenSound(CMusicDecoder::Open(blob->data.data(), blob->data.size(), blob->kind));
+        device->OpenSound(CSoundDecoder::Open(blob->data.data(), blob->data.size(), blob->kind, "KSVAudioStream"));
     if (!stream)
         return false;
     m_pStream = std::move(stream);

@@ -1,6 +1,6 @@
 #include "engine/sound/MusicDevice.h"
 
-#include "engine/sound/MusicDecoder.h"
+#include "engine/sound/SoundDecoder.h"
 #include "engine/sound/MusicStream.h"
 #include "engine/sound/OpenALLock.h"
 
@@ -50,7 +50,7 @@ void CMusicDevice::_FeederMain()
     }
 }
 
-std::shared_ptr<CMusicStream> CMusicDevice::OpenSound(std::unique_ptr<CMusicDecoder> decoder)
+std::shared_ptr<CMusicStream> CMusicDevice::OpenSound(std::unique_ptr<CSoundDecoder> decoder)
 {
     if (!decoder)
         return nullptr;

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-class CMusicDecoder;
+class CSoundDecoder;
 class CMusicStream;
 
 // The music output: streams played on the sound layer's own OpenAL
@@ -30,7 +30,7 @@ public:
 
     // A streaming sound on the decoder; null when the device is closed or
     // OpenAL has no source for it.
-    std::shared_ptr<CMusicStream> OpenSound(std::unique_ptr<CMusicDecoder> decoder);
+    std::shared_ptr<CMusicStream> OpenSound(std::unique_ptr<CSoundDecoder> decoder);
 
     // Stops and joins the feeder, then frees the OpenAL objects of every
     // stream still open; streams made before stay valid and silent.

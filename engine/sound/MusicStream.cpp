@@ -1,7 +1,7 @@
 #include "engine/sound/MusicStream.h"
 
 #include "engine/app/GameTrace.h"
-#include "engine/sound/MusicDecoder.h"
+#include "engine/sound/SoundDecoder.h"
 #include "engine/sound/MusicDevice.h"
 #include "engine/sound/OpenALLock.h"
 #include "engine/sound/SoundLayer.h"
@@ -13,7 +13,7 @@ namespace
 const char* const ALErrorText = "CKSVOggStream:: OpenAL error was raised.";
 } // namespace
 
-CMusicStream::CMusicStream(std::shared_ptr<CMusicDevice> device, std::unique_ptr<CMusicDecoder> decoder)
+CMusicStream::CMusicStream(std::shared_ptr<CMusicDevice> device, std::unique_ptr<CSoundDecoder> decoder)
     : m_pDevice(std::move(device)), m_pDecoder(std::move(decoder))
 {
     m_block.resize(BlockFrames * static_cast<size_t>(m_pDecoder->FrameBytes()));
@@ -110,7 +110,7 @@ size_t CMusicStream::_DecodeBlock()
     bool rewoundEmpty = false;
     while (filled < m_block.size())
     {
-        long got = m_pDecoder->Read(m_block.data() + filled, m_block.size() - filled);
+        long got = m_pDecoder->ReadPastHoles(m_block.data() + filled, m_block.size() - filled);
         if (got > 0)
         {
             filled += static_cast<size_t>(got);

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-class CMusicDecoder;
+class CSoundDecoder;
 class CMusicDevice;
 
 // One music stream of the music device: a decoder feeding a few queued
@@ -46,7 +46,7 @@ public:
 
 private:
     friend class CMusicDevice;
-    CMusicStream(std::shared_ptr<CMusicDevice> device, std::unique_ptr<CMusicDecoder> decoder);
+    CMusicStream(std::shared_ptr<CMusicDevice> device, std::unique_ptr<CSoundDecoder> decoder);
 
     bool _Create();
     // The feeder's pass: refills the processed buffers and restarts a
@@ -64,7 +64,7 @@ private:
     void _DeleteALObjects();
 
     std::shared_ptr<CMusicDevice> m_pDevice;
-    std::unique_ptr<CMusicDecoder> m_pDecoder;
+    std::unique_ptr<CSoundDecoder> m_pDecoder;
     std::mutex m_lock;
     ALuint m_source = 0;
     ALuint m_buffers[BufferCount] = {};

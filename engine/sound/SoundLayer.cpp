@@ -1,6 +1,7 @@
 #include "engine/sound/SoundLayer.h"
 
 #include "engine/app/ApplicationManager.h"
+#include "engine/app/FadeStep.h"
 #include "engine/app/GameTrace.h"
 #include "engine/app/GameWindow.h"
 #include "engine/sound/KSVAudioBuffer.h"
@@ -181,14 +182,7 @@ void CSoundLayer::Update()
     if (!m_fadeActive)
         return;
     float frameTime = g_pApplicationManager ? static_cast<float>(g_pApplicationManager->m_frameTime) : 0.0f;
-    m_fadeElapsed = m_fadeElapsed + frameTime;
-    if (m_fadeElapsed >= m_fadeDuration)
-    {
-        m_fadeElapsed = m_fadeDuration;
-        m_fadeActive = 0;
-    }
-    // A fade of no length is over at once.
-    float progress = m_fadeDuration > 0.0f ? m_fadeElapsed / m_fadeDuration : 1.0f;
+    float progress = StepFade(m_fadeElapsed, m_fadeDuration, frameTime, m_fadeActive);
     float master = m_fadeDirection ? progress : 1.0f - progress;
     if (master < 0.0f)
         master = 0.0f;

@@ -1,4 +1,4 @@
-#include "engine/sound/MusicDecoder.h"
+#include "engine/sound/SoundDecoder.h"
 
 #include "engine/app/GameTrace.h"
 #include "engine/sound/OpenALLock.h"
@@ -10,50 +10,68 @@
 #include <cstdlib>
 #include <cstring>
 
-std::unique_ptr<CMusicDecoder> CMusicDecoder::Open(const void* data, size_t size, int kind)
+std::unique_ptr<CSoundDecoder> CSoundDecoder::Open(const void* data, size_t size, int kind, const char* owner,
+                                                   Refusal* refusal)
 {
-    if (!data || size == 0 || size > 0x7FFFFFFF || (kind != Wave && kind != OggVorbis))
-        return nullptr;
-    std::unique_ptr<CMusicDecoder> decoder(new CMusicDecoder());
-    decoder->m_kind = kind;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    decoder->m_bytes.assign(bytes, bytes + size);
-    bool opened = kind == OggVorbis ? decoder->_OpenOgg() : decoder->_OpenWave();
-    if (!opened)
-        return nullptr;
+    Refusal why = Refusal::Undecodable;
+    std::unique_ptr<CSoundDecoder> decoder;
+    if (data && size > 0 && size <= 0x7FFFFFFF && (kind == Wave || kind == OggVorbis))
+    {
+        decoder.reset(new CSoundDecoder());
+        decoder->m_kind = kind;
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        decoder->m_bytes.assign(bytes, bytes + size);
+        if (kind == OggVorbis)
+            why = decoder->_OpenOgg(owner);
+        else
+            why = decoder->_OpenWave() ? Refusal::None : Refusal::Undecodable;
+        if (why != Refusal::None)
+            decoder.reset();
+    }
+    if (refusal)
+        *refusal = why;
     return decoder;
 }
 
-CMusicDecoder::~CMusicDecoder()
+CSoundDecoder::~CSoundDecoder()
 {
     if (m_pVorbis)
         ov_clear(m_pVorbis.get());
 }
 
-bool CMusicDecoder::_OpenOgg()
+CSoundDecoder::Refusal CSoundDecoder::_OpenOgg(const char* owner)
 {
     m_reader.data = m_bytes.data();
     m_reader.size = m_bytes.size();
     m_reader.position = 0;
     auto file = std::make_unique<OggVorbis_File>();
-    if (OpenVorbisFromMemory(file.get(), &m_reader) != 0)
-        return false;
+    int opened = OpenVorbisFromMemory(file.get(), &m_reader);
+    if (m_reader.failed)
+    {
+        if (opened == 0)
+            ov_clear(file.get());
+        return Refusal::ReaderFailed;
+    }
+    if (opened != 0)
+        return Refusal::Undecodable;
     vorbis_info* info = ov_info(file.get(), -1);
     m_channels = info ? info->channels : 0;
     if (m_channels < 1 || m_channels > 2)
     {
-        GameTrace("KSVAudioStream", __LINE__, "CKSVAudioStream:: Ogg file with %d channels is not played!", m_channels);
+        // Interleaved surround data given to OpenAL as stereo would play as
+        // noise at the wrong speed.
+        GameTrace(owner, __LINE__, "C%s:: Ogg file with %d channels is not played!", owner, m_channels);
         ov_clear(file.get());
-        return false;
+        return Refusal::TooManyChannels;
     }
     m_rate = static_cast<int>(info->rate);
     m_format = m_channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
     m_frameBytes = m_channels * 2;
     m_pVorbis = std::move(file);
-    return true;
+    return Refusal::None;
 }
 
-bool CMusicDecoder::_OpenWave()
+bool CSoundDecoder::_OpenWave()
 {
     ALenum format = 0;
     ALsizei size = 0;
@@ -99,7 +117,7 @@ bool CMusicDecoder::_OpenWave()
     return m_rate > 0;
 }
 
-long CMusicDecoder::Read(uint8_t* out, size_t capacity)
+long CSoundDecoder::Read(uint8_t* out, size_t capacity)
 {
     capacity -= capacity % static_cast<size_t>(m_frameBytes);
     if (capacity == 0)
@@ -112,28 +130,33 @@ long CMusicDecoder::Read(uint8_t* out, size_t capacity)
         m_pcmPosition += count;
         return static_cast<long>(count);
     }
-    // Each hole is reported once and the data goes on after it; a stream
-    // of nothing but holes is undecodable.
+    int link = 0;
+    long got = ov_read(m_pVorbis.get(), reinterpret_cast<char*>(out), static_cast<int>(capacity), 0, 2, 1, &link);
+    if (m_reader.failed)
+        return -1;
+    if (got == OV_HOLE)
+        return Hole;
+    if (got < 0)
+        return -1;
+    vorbis_info* info = got > 0 ? ov_info(m_pVorbis.get(), link) : nullptr;
+    // A chained link of another layout cannot go into the same samples.
+    if (info && info->channels != m_channels)
+        return -1;
+    return got;
+}
+
+long CSoundDecoder::ReadPastHoles(uint8_t* out, size_t capacity)
+{
     for (int holes = 0; holes < 64; ++holes)
     {
-        int link = 0;
-        long got = ov_read(m_pVorbis.get(), reinterpret_cast<char*>(out), static_cast<int>(capacity), 0, 2, 1, &link);
-        if (m_reader.failed)
-            return -1;
-        if (got == OV_HOLE)
-            continue; // a gap in the data: decoding goes on after it
-        if (got < 0)
-            return -1;
-        vorbis_info* info = got > 0 ? ov_info(m_pVorbis.get(), link) : nullptr;
-        // A chained link of another layout cannot go into this stream.
-        if (info && info->channels != m_channels)
-            return -1;
-        return got;
+        long got = Read(out, capacity);
+        if (got != Hole)
+            return got;
     }
     return -1;
 }
 
-bool CMusicDecoder::Rewind()
+bool CSoundDecoder::Rewind()
 {
     if (m_kind == Wave)
     {
