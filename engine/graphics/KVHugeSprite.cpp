@@ -3,6 +3,7 @@
 #include "engine/app/ApplicationManager.h"
 #include "engine/app/GameTrace.h"
 #include "engine/graphics/GraphicsLayer.h"
+#include "engine/graphics/KVSprite.h"
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/io/GameFile.h"
 
@@ -23,17 +24,10 @@ bool CKVHugeSprite::Load(const char* name, int32_t tileWidth, int32_t tileHeight
 {
     m_tileWidth = tileWidth;
     m_tileHeight = tileHeight;
-    if (!g_pApplicationManager)
-        GameFatal(Source, 512, "CKVHugeSprite:: Unable to find Sprite: '%s'", name ? name : "");
-    KSVISpritePack& pack = g_pApplicationManager->m_spritePack;
-    CGameString wanted(name);
-    if (!pack.LoadHugeSprite(this, wanted))
-    {
-        if (pack.Find(wanted) == -1)
-            GameFatal(Source, 512, "CKVHugeSprite:: Unable to find Sprite: '%s'", name ? name : "");
-        GameFatal(Source, 512, "CKVHugeSprite:: Unable to read Sprite: '%s'", name ? name : "");
-    }
-    g_pApplicationManager->RestartFrameTimer();
+    SpritePackLoad result = g_pApplicationManager
+                                ? g_pApplicationManager->m_spritePack.LoadHugeSpriteNamed(this, CGameString(name))
+                                : SpritePackLoad::NotFound;
+    EndSpriteLoad(result, "CKVHugeSprite", 512, name);
     return true;
 }
 

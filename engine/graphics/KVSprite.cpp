@@ -26,19 +26,21 @@ CKVSprite::~CKVSprite()
     Release();
 }
 
+void EndSpriteLoad(SpritePackLoad result, const char* className, int line, const char* name)
+{
+    if (result == SpritePackLoad::NotFound)
+        GameFatal(Source, line, "%s:: Unable to find Sprite: '%s'", className, name ? name : "");
+    if (result == SpritePackLoad::Unreadable)
+        GameFatal(Source, line, "%s:: Unable to read Sprite: '%s'", className, name ? name : "");
+    g_pApplicationManager->RestartFrameTimer();
+}
+
 bool CKVSprite::Load(const char* name, int32_t width, int32_t height)
 {
-    if (!g_pApplicationManager)
-        GameFatal(Source, 460, "CKVSprite:: Unable to find Sprite: '%s'", name ? name : "");
-    KSVISpritePack& pack = g_pApplicationManager->m_spritePack;
-    CGameString wanted(name);
-    if (!pack.LoadSprite(this, wanted, width, height))
-    {
-        if (pack.Find(wanted) == -1)
-            GameFatal(Source, 460, "CKVSprite:: Unable to find Sprite: '%s'", name ? name : "");
-        GameFatal(Source, 460, "CKVSprite:: Unable to read Sprite: '%s'", name ? name : "");
-    }
-    g_pApplicationManager->RestartFrameTimer();
+    SpritePackLoad result = g_pApplicationManager
+                                ? g_pApplicationManager->m_spritePack.LoadSpriteNamed(this, CGameString(name), width, height)
+                                : SpritePackLoad::NotFound;
+    EndSpriteLoad(result, "CKVSprite", 460, name);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/io/GameString.h"
+#include "engine/io/KSVISpritePack.h"
 
 #include <cstdint>
 
@@ -38,6 +39,13 @@ public:
     int32_t m_frameCount = 0;
     uint8_t m_loop = 0;
 };
+
+// The end of a load by name of either kind of sprite: a name the pack
+// lacks and a record it can't read whole are fatal with the class's own
+// texts ("CKVSprite:: Unable to find Sprite: '%s'", "... Unable to read
+// Sprite: ..."), reported at the class's line; a load restarts the frame
+// timer, so the time it took is no frame time.
+void EndSpriteLoad(SpritePackLoad result, const char* className, int line, const char* name);
 
 // Whether frame i keeps its own picture at an animation detail: every
 // frame at 2, every second at 1, every fourth at 0.

@@ -77,7 +77,7 @@ int32_t KSVISpritePack::Find(const CGameString& name)
     return -1;
 }
 
-bool KSVISpritePack::_SeekToRecord(int32_t index)
+template <class Reader> bool KSVISpritePack::_ReadRecordAt(int32_t index, Reader read)
 {
     if (index < 0 || index >= EntryCount())
         return false;
@@ -86,36 +86,43 @@ bool KSVISpritePack::_SeekToRecord(int32_t index)
     if (offset < 0 || offset >= size || !SeekSet(offset))
         return false;
     GameLog("KSVISpritePack:: Loading Texture from Pack: '%s'\n", m_pDirectory[index].name);
-    return true;
+    return read();
 }
 
 bool KSVISpritePack::LoadAt(int32_t index, CKVSprite* sprite, int32_t width, int32_t height)
 {
-    if (!sprite || !_SeekToRecord(index))
-        return false;
-    return sprite->Read(*this, m_createTextures != 0, width, height);
+    return sprite && _ReadRecordAt(index, [&] { return sprite->Read(*this, m_createTextures != 0, width, height); });
 }
 
 bool KSVISpritePack::LoadHugeAt(int32_t index, CKVHugeSprite* sprite)
 {
-    if (!sprite || !_SeekToRecord(index))
-        return false;
-    return sprite->Read(*this);
+    return sprite && _ReadRecordAt(index, [&] { return sprite->Read(*this); });
+}
+
+SpritePackLoad KSVISpritePack::LoadSpriteNamed(CKVSprite* sprite, const CGameString& name, int32_t width,
+                                               int32_t height)
+{
+    int32_t index = Find(name);
+    if (index == -1)
+        return SpritePackLoad::NotFound;
+    // A record that can't be read whole is a failed load, not a success.
+    return LoadAt(index, sprite, width, height) ? SpritePackLoad::Loaded : SpritePackLoad::Unreadable;
+}
+
+SpritePackLoad KSVISpritePack::LoadHugeSpriteNamed(CKVHugeSprite* sprite, const CGameString& name)
+{
+    int32_t index = Find(name);
+    if (index == -1)
+        return SpritePackLoad::NotFound;
+    return LoadHugeAt(index, sprite) ? SpritePackLoad::Loaded : SpritePackLoad::Unreadable;
 }
 
 bool KSVISpritePack::LoadSprite(CKVSprite* sprite, const CGameString& name, int32_t width, int32_t height)
 {
-    int32_t index = Find(name);
-    if (index == -1)
-        return false;
-    // A record that can't be read whole is a failed load, not a success.
-    return LoadAt(index, sprite, width, height);
+    return LoadSpriteNamed(sprite, name, width, height) == SpritePackLoad::Loaded;
 }
 
 bool KSVISpritePack::LoadHugeSprite(CKVHugeSprite* sprite, const CGameString& name)
 {
-    int32_t index = Find(name);
-    if (index == -1)
-        return false;
-    return LoadHugeAt(index, sprite);
+    return LoadHugeSpriteNamed(sprite, name) == SpritePackLoad::Loaded;
 }

@@ -18,6 +18,14 @@ struct SpritePackEntry
 };
 static_assert(sizeof(SpritePackEntry) == 280, "directory entries are 280 bytes in the file");
 
+// What a load by name found.
+enum class SpritePackLoad
+{
+    Loaded,
+    NotFound,   // no entry of that name
+    Unreadable, // found, but its record can't be read whole
+};
+
 // The sprite pack "Data\2DArt.kvt": an int32 count, the directory, and the
 // sprite records it points to.  The directory is read at the first lookup
 // after opening and kept until Close.  Not for use from two threads at once.
@@ -51,6 +59,9 @@ public:
     // can't be read whole.
     bool LoadSprite(CKVSprite* sprite, const CGameString& name, int32_t width, int32_t height);
     bool LoadHugeSprite(CKVHugeSprite* sprite, const CGameString& name);
+    // The same, telling the two failures apart with one look-up.
+    SpritePackLoad LoadSpriteNamed(CKVSprite* sprite, const CGameString& name, int32_t width, int32_t height);
+    SpritePackLoad LoadHugeSpriteNamed(CKVHugeSprite* sprite, const CGameString& name);
 
     // The directory, read when missing (for tools that list the pack).
     int32_t EntryCount();
@@ -62,7 +73,8 @@ public:
 
 private:
     void _FreeDirectory();
-    // Seeks to an entry's record; false for an index or offset outside the
-    // directory or the file.
-    bool _SeekToRecord(int32_t index);
+    // Seeks to an entry's record, logs its load and reads it with `read`;
+    // false for an index or offset outside the directory or the file, or
+    // when `read` fails.
+    template <class Reader> bool _ReadRecordAt(int32_t index, Reader read);
 };
