@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/app/GameTrace.h"
-#include "platform/Clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 
 // The links of an object in a live list.
@@ -111,7 +112,7 @@ private:
                     gaveUp = true;
                     return;
                 }
-                platform::Sleep(1);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             held = true;
         }

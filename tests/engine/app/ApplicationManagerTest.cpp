@@ -216,7 +216,7 @@ TEST(FullScreen, SwitchesTheGraphicsTheWindowAndTheMouse)
 }
 
 // The settings record applied to the layers, as the start-up does it.
-TEST(SettingsApplied, ReachEveryLayerInTheirOrder)
+TEST(SettingsApplied, ReachEveryLayer)
 {
     SetDebugOutputHook(Silent);
     TempFolder folder;
@@ -239,7 +239,7 @@ TEST(SettingsApplied, ReachEveryLayerInTheirOrder)
         EXPECT_EQ(app.m_pGraphics->m_gammaRamp[1], ramp[1]);
         EXPECT_EQ(app.m_pGraphics->m_vSync, 1);
         EXPECT_EQ(app.m_pGraphics->m_textureBitDepth, 16);
-        // Full screen after the v-sync choice, which its interval follows.
+        // Full screen presents with the v-sync choice.
         EXPECT_EQ(app.m_pGraphics->m_windowed, 0);
         EXPECT_EQ(app.m_pGraphics->m_presentationInterval, platform::SwapInterval::One);
         EXPECT_EQ(app.m_fullScreen, 1);

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace
@@ -141,6 +142,11 @@ struct NoContextCase
     const char* variable;
     const char* value;
 };
+
+void PrintTo(const NoContextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DiagnosticsWithoutContext : public ::testing::TestWithParam<NoContextCase>
 {

@@ -237,6 +237,22 @@ TEST_F(FatalPath, ForeignExceptionsOnTheMainThreadAreFatalErrors)
     }
 }
 
+// Two fatal errors do not nest: what another thread recorded once the main
+// thread had failed (a worker that went on after its wait gave up) is not
+// reported after the main thread's error.
+TEST_F(FatalPath, OneFatalErrorIsReported)
+{
+    int status = RunWithFatalPath([](CApplicationManager*& manager) {
+        manager = new CVexorApplicationManager(false);
+        RecordFatal("KSVAudioBuffer", 3, "CKSVAudioBuffer:: Failed copying audio data to AudioLibrary Buffer");
+        GameFatal("GraphicsLayer", 1, "Trying to draw a text without setting a font!");
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(g_boxes, 1);
+    EXPECT_NE(g_boxText.find("'Trying to draw a text without setting a font!'"), std::string::npos) << g_boxText;
+    EXPECT_FALSE(HasPendingFatal());
+}
+
 // A fatal error raised by one of the shutdown's releases comes back into
 // the shutdown through the fatal path: that inner shutdown only logs and
 // saves again, and does not run the releases inside themselves.
