@@ -54,6 +54,21 @@ protected:
         order.push_back(what);
     }
 
+    // Until the other side is inside its turn, however slowly its thread
+    // starts on a busy machine.
+    void WaitUntilNoted(const char* what)
+    {
+        for (;;)
+        {
+            {
+                std::lock_guard<std::mutex> guard(orderLock);
+                if (!order.empty() && order.front() == what)
+                    return;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+
     std::atomic<uint8_t> inScene{0};
     std::atomic<int> busy{0};
     std::atomic<int> overlaps{0};
@@ -64,7 +79,7 @@ protected:
 TEST_F(DeviceHandshake, AnUploadWaitsForTheFramesPresent)
 {
     std::thread main([&] { Frame(150ms); });
-    std::this_thread::sleep_for(30ms);
+    WaitUntilNoted("frame");
     std::thread loader([&] { Upload(10ms); });
     main.join();
     loader.join();
@@ -75,7 +90,7 @@ TEST_F(DeviceHandshake, AnUploadWaitsForTheFramesPresent)
 TEST_F(DeviceHandshake, AFrameWaitsForTheUploadsEnd)
 {
     std::thread loader([&] { Upload(150ms); });
-    std::this_thread::sleep_for(30ms);
+    WaitUntilNoted("upload");
     std::thread main([&] { Frame(10ms); });
     loader.join();
     main.join();

@@ -112,6 +112,8 @@ ListItem g_listed;
 ListItem g_joining;
 
 std::atomic<bool> g_arrived{false};
+// When the main thread met its fatal error.
+std::chrono::steady_clock::time_point g_failedAt;
 
 void Upload(void*)
 {
@@ -131,6 +133,7 @@ void WaitForWorker()
     while (!g_arrived.load())
         std::this_thread::sleep_for(1ms);
     std::this_thread::sleep_for(100ms);
+    g_failedAt = std::chrono::steady_clock::now();
 }
 
 const HeldCase HeldCases[] = {
@@ -167,7 +170,6 @@ TEST_P(FatalWithLocksHeld, EndsThroughTheReportWithinASecond)
     g_arrived = false;
     const HeldCase& c = GetParam();
     CLogFile log(folder.File("GameLog.txt").c_str());
-    std::chrono::steady_clock::time_point failed;
     int status = -1;
     {
         Watchdog watchdog(10s, "the fatal path");
@@ -175,11 +177,10 @@ TEST_P(FatalWithLocksHeld, EndsThroughTheReportWithinASecond)
             manager = new CVexorApplicationManager(false);
             CLoadingThread loader;
             loader.Start(c.worker, nullptr);
-            failed = std::chrono::steady_clock::now();
             c.failWhileHolding(*manager);
         });
     }
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - failed).count() - 0.1;
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_failedAt).count();
     EXPECT_EQ(status, 1);
     EXPECT_LT(seconds, 1.0);
     EXPECT_EQ(g_boxes, 1) << "one report, nothing from the worker after it";
