@@ -56,7 +56,9 @@ protected:
         request.userAgent = "test";
         request.body = Body;
         request.bodySize = std::strlen(Body);
-        request.timeouts = {2000, 2, 10000};
+        // Long enough that a busy machine's slow handshake or answer still
+        // arrives; the tests of the bounds set short ones.
+        request.timeouts = {10000, 10, 30000};
         return request;
     }
 

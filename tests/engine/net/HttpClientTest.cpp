@@ -14,6 +14,7 @@
 
 namespace
 {
+const platform::HttpTimeouts TestTimeouts = {10000, 10, 30000};
 const char* const UserAgent = "DEDIZO(0.9/;p)";
 const std::string Part = "----MULTI-PARTS-FORM-DATA-BOUNDARY\r\n";
 const std::string Closing = "----MULTI-PARTS-FORM-DATA-BOUNDARY--\r";
@@ -25,8 +26,9 @@ protected:
     {
         // A proxy from the environment must not take loopback requests.
         ::setenv("NO_PROXY", "127.0.0.1,localhost", 1);
-        // Short bounds, so a test that goes wrong fails in seconds.
-        m_client->SetTimeouts({2000, 2, 10000});
+        // Bounds short enough that a test that goes wrong fails within half
+        // a minute, long enough that a busy machine's slow answer arrives.
+        m_client->SetTimeouts(TestTimeouts);
     }
 
     // The request the server read, split at the blank line.
@@ -196,7 +198,7 @@ TEST_F(HttpClientTest, AnswersAreKeptWithinTheirBuffers)
         LoopbackHttpServer server(c.server);
         ASSERT_TRUE(server.IsRunning());
         CHttpClient client;
-        client.SetTimeouts({2000, 2, 10000});
+        client.SetTimeouts(TestTimeouts);
         client.AddField("gameID", "1", false);
         EXPECT_EQ(client.Request(server.Url("/hiscoreupdater.php").c_str(), 3, UserAgent), c.result);
         EXPECT_EQ(client.GetLastError(), c.lastError);
