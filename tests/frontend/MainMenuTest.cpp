@@ -176,7 +176,7 @@ TEST_F(MainMenu, ANewGameWithoutASaveChoosesTheDifficultyAndReachesTheMap)
     harness.Settle();
     ASSERT_EQ(Current(), &Menu().m_difficulty);
     harness.Tap(Enter);
-    EXPECT_EQ(harness.App().GameState, 6) << "the intro";
+    EXPECT_EQ(harness.App().m_gameState, GameState::Intro) << "the intro";
     EXPECT_EQ(Menu().m_buttonCount, 0) << "the menu unloaded itself";
     EXPECT_TRUE(harness.m_output.Contains("\r\nStarting a new Game\r\n-------------------\r\n\r\n"));
     EXPECT_EQ(progress.m_difficulty, 1);
@@ -186,7 +186,7 @@ TEST_F(MainMenu, ANewGameWithoutASaveChoosesTheDifficultyAndReachesTheMap)
     harness.Tap(Escape);
     harness.Settle();
     harness.Step();
-    EXPECT_EQ(harness.App().GameState, 1);
+    EXPECT_EQ(harness.App().m_gameState, GameState::WorldMap);
     EXPECT_EQ(harness.App().m_worldMapScreen.m_worldMapMenu.m_levelIndex, 0);
     EXPECT_EQ(Current(), &harness.App().m_worldMapScreen.m_worldMapMenu);
 }
@@ -206,7 +206,7 @@ TEST_F(MainMenu, TheContinueAnswerWithoutAUsedSlotChoosesTheDifficulty)
         EXPECT_EQ(CMenuDialog::s_closeHandled, 1) << answer;
         EXPECT_EQ(Current(), &Menu().m_difficulty) << answer;
         EXPECT_EQ(CMenuDialog::s_switchPending, 0) << answer;
-        EXPECT_EQ(harness.App().GameState, 0);
+        EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
         CMenuDialog::SwitchTo(&Menu(), false);
     }
 }

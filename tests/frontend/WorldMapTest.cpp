@@ -148,13 +148,13 @@ TEST_F(WorldMap, AClickCloseToTheCurrentDotStartsItsLevel)
     for (const Case& c : misses)
     {
         harness.Click(c.x, c.y);
-        EXPECT_EQ(harness.App().GameState, 1) << c.x << ", " << c.y;
+        EXPECT_EQ(harness.App().m_gameState, GameState::WorldMap) << c.x << ", " << c.y;
     }
     // Nothing either while the button's latch is set.
     harness.MoveTo(107, 209);
     CMenuDialog::s_mouseLatches[0] = 1;
     harness.App().OnMouseButtonDown(0);
-    EXPECT_EQ(harness.App().GameState, 1);
+    EXPECT_EQ(harness.App().m_gameState, GameState::WorldMap);
     harness.App().OnMouseButtonUp(0);
     harness.TakeSounds();
 
@@ -178,7 +178,7 @@ TEST_F(WorldMap, ExitWithAQualifyingTotalHandsTheScoreToTheNameEntry)
 {
     harness.App().m_gameManager.m_playerSettings.m_totalScore = 1001;
     Exit(CPromptDialog::Ok);
-    EXPECT_EQ(harness.App().GameState, 0);
+    EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
     CHighScoresMenu& scores = MainMenu().m_highScores;
     EXPECT_EQ(scores.m_pendingScore, 1001);
     EXPECT_EQ(scores.m_enterName, 0) << "taken by the dialog's activation";
@@ -202,7 +202,7 @@ TEST_F(WorldMap, ExitWithoutAQualifyingTotalGoesToTheMainMenu)
 {
     harness.App().m_gameManager.m_playerSettings.m_totalScore = 1000;
     Exit(CPromptDialog::Ok);
-    EXPECT_EQ(harness.App().GameState, 0);
+    EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
     EXPECT_EQ(Current(), &MainMenu());
     EXPECT_EQ(CMenuDialog::s_switchPending, 0);
     EXPECT_EQ(MainMenu().m_highScores.m_enterName, 0);
@@ -212,7 +212,7 @@ TEST_F(WorldMap, ExitWithoutAQualifyingTotalGoesToTheMainMenu)
 TEST_F(WorldMap, CancellingTheExitReturnsWithAFade)
 {
     Exit(CPromptDialog::Cancel);
-    EXPECT_EQ(harness.App().GameState, 1);
+    EXPECT_EQ(harness.App().m_gameState, GameState::WorldMap);
     EXPECT_EQ(CMenuDialog::s_pNextDialog, &Menu());
     EXPECT_EQ(CMenuDialog::s_switchPending, 1);
     harness.Settle();
@@ -233,7 +233,7 @@ TEST_F(WorldMap, EnterHeldThroughTheExitLeavesTheMainMenuUntouchedUntilReleased)
     ASSERT_EQ(Current(), &Menu().m_prompt);
     Menu().m_prompt.m_selection = CPromptDialog::Ok;
     harness.Press(Enter);
-    ASSERT_EQ(harness.App().GameState, 0);
+    ASSERT_EQ(harness.App().m_gameState, GameState::MainMenu);
     harness.TakeSounds(); // the OK's
     harness.Step(20);
     EXPECT_EQ(Current(), &MainMenu());
@@ -250,6 +250,6 @@ TEST_F(WorldMap, ALevelIndexNamingNoDotStartsNothingByItsDot)
     Show(23);
     harness.Click(80, 209);
     harness.Click(697, 124);
-    EXPECT_EQ(harness.App().GameState, 1);
+    EXPECT_EQ(harness.App().m_gameState, GameState::WorldMap);
 }
 } // namespace

@@ -31,20 +31,20 @@ TEST(GameRoute, FromTheMainMenuIntoTheFirstLevel)
     // screen.
     world.Hold(Enter, 50);
     world.Run(500);
-    EXPECT_EQ(world.App().GameState, 0);
+    EXPECT_EQ(world.App().m_gameState, GameState::MainMenu);
     world.Hold(Enter, 50);
     world.Run(500);
     EXPECT_TRUE(world.Output().Contains("Starting a new Game"));
-    EXPECT_EQ(world.App().GameState, 6);
+    EXPECT_EQ(world.App().m_gameState, GameState::Intro);
     world.Hold(Escape, 50);
     world.Run(1000);
-    EXPECT_EQ(world.App().GameState, 1);
+    EXPECT_EQ(world.App().m_gameState, GameState::WorldMap);
     // The held key is polled, and seen down, at every step.
     world.Press(Enter);
     world.Step();
     EXPECT_TRUE(world.App().m_pInput->m_keyboard.m_keyState[Enter] & 0x80);
     // The world map's Continue loads the level and starts it.
-    EXPECT_EQ(world.App().GameState, 3);
+    EXPECT_EQ(world.App().m_gameState, GameState::InGame);
     EXPECT_TRUE(world.Output().Contains("Loading Level 1"));
     CLevel& level = world.Level();
     EXPECT_EQ(level.m_theme, 2);

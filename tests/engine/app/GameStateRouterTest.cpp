@@ -256,7 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"a negative index", -1, true, BeforeTheLoad("0"), false, GameState::Loading}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return TestName(info.param.what); });
 
-TEST(LevelLoadOfTheGame, ALevelThatDoesNotLoadIsFatal)
+// An index outside the levels (a damaged save) reads no file and ends the
+// game with the load's own message.
+TEST(LevelLoadOfTheGame, AnIndexOutsideTheLevelsIsFatal)
 {
     SetDebugOutputHook([](const char*) {});
     TempFolder folder;
@@ -264,7 +266,7 @@ TEST(LevelLoadOfTheGame, ALevelThatDoesNotLoadIsFatal)
     {
         CVexorApplicationManager app(false);
         SetFatalShutdownHook(nullptr);
-        for (int index : {0, 23})
+        for (int index : {23, -1})
         {
             app.m_gameManager.m_playerSettings.m_levelIndex = index;
             try
