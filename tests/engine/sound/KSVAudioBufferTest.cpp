@@ -125,9 +125,11 @@ TEST_F(AudioBuffer, ReleaseFreesTheVoicesStillHoldingTheBuffer)
     playing->SetLooping(true);
     playing->Play();
     finished->Play();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // Stopped, but not yet freed by an update: it still holds the buffer.
+    // The mixer plays it out in its own time, later on a busy machine.
     ASSERT_NE(finished->m_pSource, nullptr);
+    for (int i = 0; i < 1000 && SourceInt(finished->m_pSource->m_source, AL_SOURCE_STATE) != AL_STOPPED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(SourceInt(finished->m_pSource->m_source, AL_SOURCE_STATE), AL_STOPPED);
     buffer.Play(1.0f);
     EXPECT_NO_THROW(buffer.Release()) << "a level's unload is no fatal exit";

@@ -6,30 +6,94 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
-// sox's RMS amplitude of [start, start + length) seconds of the file.
-double RmsAmplitude(const std::string& path, double start, double length)
+// The recording's loudness (RMS of its 16-bit samples, full scale 1.0) in
+// windows of 10 ms; empty when it is no such WAV file.
+std::vector<double> Loudness(const std::string& path)
 {
-    char times[64];
-    std::snprintf(times, sizeof times, "%.3f %.3f", start, length);
-    std::string command = "sox '" + path + "' -n trim " + times + " stat 2>&1";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return -1.0;
-    double rms = -1.0;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-        std::sscanf(line, "RMS amplitude: %lf", &rms); // "RMS     amplitude:   0.17"
-    ::pclose(pipe);
-    return rms;
+    std::vector<unsigned char> bytes = ReadWholeFile(path);
+    auto word = [&bytes](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; };
+    auto dword = [&](size_t at) { return word(at) | word(at + 2) << 16; };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        return {};
+    uint32_t channels = 0, rate = 0, bits = 0;
+    size_t data = 0, size = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        size_t length = dword(at + 4);
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && at + 24 <= bytes.size())
+        {
+            channels = word(at + 10);
+            rate = dword(at + 12);
+            bits = word(at + 22);
+        }
+        if (std::memcmp(bytes.data() + at, "data", 4) == 0)
+        {
+            data = at + 8;
+            // A writer cut short leaves the size unwritten: the rest.
+            size = std::min(length, bytes.size() - data);
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    if (!data || bits != 16 || channels == 0 || rate < 100)
+        return {};
+    const size_t frame = channels * 2;
+    const size_t window = rate / 100 * frame;
+    std::vector<double> loudness;
+    for (size_t at = data; at + window <= data + size; at += window)
+    {
+        double sum = 0.0;
+        for (size_t i = 0; i < window; i += 2)
+        {
+            double sample = static_cast<int16_t>(word(at + i)) / 32768.0;
+            sum += sample * sample;
+        }
+        loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2)));
+    }
+    return loudness;
 }
 
+// The loud stretches of a recording, as [first, end) window numbers.
+std::vector<std::pair<size_t, size_t>> Bursts(const std::vector<double>& loudness, double threshold)
+{
+    std::vector<std::pair<size_t, size_t>> bursts;
+    for (size_t i = 0; i < loudness.size(); ++i)
+    {
+        if (loudness[i] < threshold)
+            continue;
+        size_t end = i;
+        while (end < loudness.size() && loudness[end] >= threshold)
+            ++end;
+        bursts.emplace_back(i, end);
+        i = end;
+    }
+    return bursts;
+}
+
+double MeanOf(const std::vector<double>& loudness, size_t first, size_t end)
+{
+    double sum = 0.0;
+    for (size_t i = first; i < end && i < loudness.size(); ++i)
+        sum += loudness[i];
+    return end > first ? sum / static_cast<double>(end - first) : 0.0;
+}
+
+// The mixer renders in its own time and, on a busy machine, catches up in
+// bursts: where a sound lands in the recording follows the mixer, not the
+// wall clock.  So the bursts are found in the recording itself, and their
+// spacing is the one the test played them at.
 TEST(WaveWriter, AnEffectIsHeardAtItsTimeAndScaledByTheEffectsVolume)
 {
     static TempFolder folder; // shared by the parent and the child through the environment
@@ -72,15 +136,21 @@ TEST(WaveWriter, AnEffectIsHeardAtItsTimeAndScaledByTheEffectsVolume)
     layer->Shutdown(); // closes the recording
     layer.reset();
 
-    double before = RmsAmplitude(recording, 0.0, first - 0.05);
-    double loud = RmsAmplitude(recording, first + 0.12, 0.2);
-    double gap = RmsAmplitude(recording, first + 0.6, second - first - 0.65);
-    double half = RmsAmplitude(recording, second + 0.12, 0.2);
-    double after = RmsAmplitude(recording, second + 0.6, 0.3);
-    EXPECT_LT(before, 0.001) << "silent before the play";
+    std::vector<double> loudness = Loudness(recording);
+    ASSERT_FALSE(loudness.empty()) << "no recording";
+    std::vector<std::pair<size_t, size_t>> bursts = Bursts(loudness, 0.01);
+    ASSERT_EQ(bursts.size(), 2u) << "the tone is heard twice, with silence before, between and after";
+    const auto [start1, end1] = bursts[0];
+    const auto [start2, end2] = bursts[1];
+    EXPECT_LT(MeanOf(loudness, 0, start1 > 5 ? start1 - 5 : 0), 0.001) << "silent before the play";
+    for (const auto& [start, end] : bursts)
+        EXPECT_NEAR(static_cast<double>(end - start) / 100.0, 0.4, 0.05) << "each play is the whole tone";
+    EXPECT_NEAR(static_cast<double>(start2 - start1) / 100.0, second - first, 0.3) << "heard when it was played";
+    EXPECT_LT(MeanOf(loudness, end1 + 5, start2 - 5), 0.001) << "silent once it ended";
+    EXPECT_LT(MeanOf(loudness, end2 + 5, loudness.size()), 0.001);
+    double loud = MeanOf(loudness, start1 + 12, start1 + 32);
+    double half = MeanOf(loudness, start2 + 12, start2 + 32);
     EXPECT_GT(loud, 0.05) << "the tone is in the mix";
-    EXPECT_LT(gap, 0.001) << "silent once it ended";
     EXPECT_NEAR(half / loud, 0.5, 0.05) << "the effects volume scales it: " << half << " against " << loud;
-    EXPECT_LT(after, 0.001);
 }
 } // namespace
