@@ -100,7 +100,9 @@ TEST_F(AudioBuffer, PlayingAgainRestartsTheOneVoice)
     buffer.Play(1.0f);
     ASSERT_NE(buffer.m_pSource, nullptr);
     SoundSlot* slot = buffer.m_pSource;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Some way into the tone, however late the mixer is on a busy machine.
+    for (int i = 0; i < 1000 && SourceFloat(slot->m_source, AL_SEC_OFFSET) <= 0.1f; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     float before = SourceFloat(slot->m_source, AL_SEC_OFFSET);
     EXPECT_GT(before, 0.1f);
     buffer.SetPitch(1.5f);

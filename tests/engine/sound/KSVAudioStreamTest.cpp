@@ -205,12 +205,16 @@ TEST_F(AudioStream, PlaysOnWhileTheMainThreadSleeps)
     ASSERT_TRUE(music.Play());
     size_t prefilled = fed.Bytes().size();
     // The main thread blocks (as while the intro loads its pictures): no
-    // update, no sound call.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // update, no sound call, until two seconds of music went out (at the
+    // mixer's own pace, slower on a busy machine).
+    size_t twoSeconds = 2 * 44100 * 4;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fed.Bytes().size() < twoSeconds && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ALuint voice = music.m_pStream->SourceName();
     EXPECT_EQ(SourceInt(voice, AL_SOURCE_STATE), AL_PLAYING);
-    size_t twoSeconds = 2 * 44100 * 4;
     EXPECT_GT(prefilled, 0u);
+    EXPECT_LT(prefilled, twoSeconds);
     EXPECT_GE(fed.Bytes().size(), twoSeconds) << "the feeder refilled the queue meanwhile";
 }
 

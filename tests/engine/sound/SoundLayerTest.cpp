@@ -212,8 +212,12 @@ TEST_F(SoundLayer, PoolOfThirtyTwoIsRecycled)
     EXPECT_EQ(BusySlots(*m_layer), 32);
     Pass(16.0);
     EXPECT_EQ(BusySlots(*m_layer), 32) << "still playing";
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    Pass(16.0);
+    // Each update frees what has played out, in the mixer's own time.
+    for (int i = 0; i < 1000 && BusySlots(*m_layer) > 0; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Pass(16.0);
+    }
     EXPECT_EQ(BusySlots(*m_layer), 0);
     for (auto& voice : voices)
         EXPECT_EQ(voice->m_pSource, nullptr);
