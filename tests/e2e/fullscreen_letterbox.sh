@@ -28,34 +28,14 @@ expected_pixels=(
   "160,719 $blue" "637,363 $blue"
   "643,363 $white" "1119,719 $white"
 )
-# Sets $seen to what differs.
-letterboxed() {
-  local size points=() pixels i want
-  seen=""
-  size=$(identify -format '%wx%h' "$1")
-  [ "$size" = "1280x720" ] || { seen="the screen is $size"; return 1; }
-  for i in "${!expected_pixels[@]}"; do points+=("${expected_pixels[$i]%% *}"); done
-  mapfile -t pixels < <(e2e_pixels "$1" "${points[@]}")
-  for i in "${!expected_pixels[@]}"; do
-    want=${expected_pixels[$i]#* }
-    [ "${pixels[$i]:-}" = "$want" ] || seen+="pixel (${points[$i]}) is ${pixels[$i]:-unread}, expected $want; "
-  done
-  [ -z "$seen" ]
-}
+letterboxed() { e2e_pixels_match "$1" 1280x720 "${expected_pixels[@]}"; }
 e2e_wait_screen root "$E2E_TMP/screen.png" 30 letterboxed || e2e_fail "$seen"
 
 # The cursor: screen position -> back buffer.
-last_cursor() { grep '^cursor' "$E2E_TMP/game.out" | tail -n 1; }
-cursor_is() { [ "$(last_cursor)" = "cursor $1 $2" ]; }
-cursor_at() {
-  xdotool mousemove "$1" "$2"
-  e2e_wait_until 30 cursor_is "$3" "$4" ||
-    e2e_fail "the pointer at ($1, $2) reads $(last_cursor), expected cursor $3 $4"
-}
-cursor_at 640 360 400 300
-cursor_at 160 0 0 0
-cursor_at 1119 719 799 599
-cursor_at 400 180 200 150
+e2e_expect_cursor 640 360 400 300
+e2e_expect_cursor 160 0 0 0
+e2e_expect_cursor 1119 719 799 599
+e2e_expect_cursor 400 180 200 150
 
 kill "$GAME_PID" 2>/dev/null || true
 wait "$GAME_PID" 2>/dev/null || true

@@ -12,12 +12,12 @@ e2e_start_xvfb 1600x1200
 GAME_PID=$!
 
 id=$(e2e_wait_window "Letterbox Picture" 60) || e2e_fail "no window"
-for i in $(seq 1 600); do
-  grep -q presenting "$E2E_TMP/game.out" 2>/dev/null && break
+presenting() {
+  grep -q presenting "$E2E_TMP/game.out" && return 0
   kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "the picture program ended"
-  sleep 0.1
-done
-grep -q presenting "$E2E_TMP/game.out" || e2e_fail "nothing was presented"
+  return 1
+}
+e2e_wait_until 60 presenting || e2e_fail "nothing was presented"
 
 # What a window manager reads before it offers to maximise a window: no
 # largest size, or one the maximised window fits in.
@@ -34,21 +34,16 @@ xdotool windowsize --sync "$id" 1600 1200
 # The picture fills the client area: the quadrants' colours at its four
 # corners and on both sides of the lines where they meet (filtered over a
 # pixel or two there).
-shot="$E2E_TMP/window.png"
-fills() {
-  local file=$1 point
-  [ "$(identify -format '%wx%h' "$file")" = "1600x1200" ] || return 1
-  for point in "0 0 255 0 0" "796 596 255 0 0" "803 596 0 255 0" "1599 0 0 255 0" \
-               "0 1199 0 0 255" "796 603 0 0 255" "803 603 255 255 255" "1599 1199 255 255 255"; do
-    read -r x y r g b <<< "$point"
-    [ "$(e2e_pixel "$file" "$x" "$y")" = "$r $g $b" ] || return 1
-  done
-}
-if ! e2e_wait_screen "$id" "$shot" 60 fills; then
-  seen=""
-  [ -f "$shot" ] && seen="$(identify -format '%wx%h' "$shot"), corners $(e2e_pixel "$shot" 0 0) / $(e2e_pixel "$shot" 1599 1199)"
-  e2e_fail "the picture does not fill the maximised window (saw: $seen)"
-fi
+red="255 0 0" green="0 255 0" blue="0 0 255" white="255 255 255"
+expected_pixels=(
+  "0,0 $red" "796,596 $red"
+  "803,596 $green" "1599,0 $green"
+  "0,1199 $blue" "796,603 $blue"
+  "803,603 $white" "1599,1199 $white"
+)
+fills() { e2e_pixels_match "$1" 1600x1200 "${expected_pixels[@]}"; }
+e2e_wait_screen "$id" "$E2E_TMP/window.png" 60 fills ||
+  e2e_fail "the picture does not fill the maximised window: $seen"
 
 # The pointer over the client area -> the cursor on the back buffer.
 e2e_expect_cursor 800 600 400 300 "$id"

@@ -330,17 +330,35 @@ e2e_enter_level() {
   e2e_walk_to_level "$@" && e2e_pass_loading_screen "$2" "${3:-90}"
 }
 
+# e2e_pixels_match FILE WIDTHxHEIGHT "X,Y R G B"...: the picture has that
+# size and those pixels (0-255); sets $seen to what differs.
+e2e_pixels_match() {
+  local file=$1 size=$2 shown points=() pixels=() i want
+  shift 2
+  seen=""
+  shown=$(identify -format '%wx%h' "$file" 2>/dev/null) || shown="unreadable"
+  [ "$shown" = "$size" ] || { seen="the picture is $shown, expected $size"; return 1; }
+  for i in "$@"; do points+=("${i%% *}"); done
+  mapfile -t pixels < <(e2e_pixels "$file" "${points[@]}")
+  i=0
+  for want in "$@"; do
+    want=${want#* }
+    [ "${pixels[$i]:-}" = "$want" ] || seen+="pixel (${points[$i]}) is ${pixels[$i]:-unread}, expected $want; "
+    i=$((i + 1))
+  done
+  [ -z "$seen" ]
+}
+
 # e2e_expect_cursor X Y CURSOR_X CURSOR_Y [ID]: moves the pointer to (X, Y)
 # on the screen (with ID: in that window's client area) and waits until a
 # program that prints "cursor X Y" to $E2E_TMP/game.out whenever the
 # application manager's cursor changes reads the expected back-buffer
 # position; fails with what it read.
+e2e_last_cursor() { grep '^cursor' "$E2E_TMP/game.out" | tail -n 1; }
+e2e_cursor_reads() { [ "$(e2e_last_cursor)" = "cursor $1 $2" ]; }
 e2e_expect_cursor() {
-  local x=$1 y=$2 want="cursor $3 $4" id=${5:-} i
+  local x=$1 y=$2 id=${5:-}
   if [ -n "$id" ]; then xdotool mousemove --window "$id" "$x" "$y"; else xdotool mousemove "$x" "$y"; fi
-  for i in $(seq 1 300); do
-    [ "$(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1)" = "$want" ] && return 0
-    sleep 0.1
-  done
-  e2e_fail "the pointer at ($x, $y) reads $(grep '^cursor' "$E2E_TMP/game.out" | tail -n 1), expected $want"
+  e2e_wait_until 30 e2e_cursor_reads "$3" "$4" ||
+    e2e_fail "the pointer at ($x, $y) reads $(e2e_last_cursor), expected cursor $3 $4"
 }
