@@ -21,13 +21,14 @@ if [ "$status" = "timeout" ] && [[ $(xwininfo -root -tree) == *'"Game Exception"
 fi
 [ "$status" = "1" ] || e2e_fail "exit status $status, expected 1"
 
+# The line is wherever the source raises it.
 report="Game Exception
 Exception Occured!
 File: VexorApplicationManager
-Line: 87
+Line: (its line)
 Description: 'File 2DArt.kvt Not Found!'"
-[ "$(grep -A4 -x "Game Exception" "$E2E_TMP/game.err")" = "$report" ] ||
-  e2e_fail "standard error does not hold the report under the box's caption"
+shown=$(grep -A4 -x "Game Exception" "$E2E_TMP/game.err" | sed 's/^Line: [0-9][0-9]*$/Line: (its line)/')
+[ "$shown" = "$report" ] || e2e_fail "standard error does not hold the report under the box's caption: $shown"
 log="$game/GameLog.txt"
 grep -q "^Description: 'File 2DArt.kvt Not Found!'$" "$log" || e2e_fail "the report is not in the log"
 [ -s "$(e2e_settings_folder)/GameSettings.dat" ] || e2e_fail "no settings file"
