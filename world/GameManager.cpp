@@ -69,7 +69,7 @@ bool IsKeyHeld(int32_t scan)
     return g_pInputLayer && (g_pInputLayer->m_keyboard.m_keyState[scan] & platform::Held) != 0;
 }
 
-void SetGameState(int32_t state)
+void SetGameState(GameState state)
 {
     if (CVexorApplicationManager* app = GetGameApp())
         app->SetState(state);

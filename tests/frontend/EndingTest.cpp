@@ -43,13 +43,13 @@ TEST_F(Ending, EndGameWorksOnlyAfterFiveSeconds)
     harness.Click(615, 550);
     harness.Tap(Enter);
     harness.Tap(Escape);
-    EXPECT_EQ(harness.App().GameState, 7);
+    EXPECT_EQ(harness.App().m_gameState, GameState::Ending);
     EXPECT_TRUE(harness.TakeSounds().empty());
 
     harness.Step(1, 100.0);
     EXPECT_EQ(button.m_enabled, 1);
     harness.Tap(Escape);
-    EXPECT_EQ(harness.App().GameState, 0);
+    EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
     EXPECT_EQ(Current(), &MainMenu()) << "the starting total does not qualify";
 }
 
@@ -59,7 +59,7 @@ TEST_F(Ending, AQualifyingTotalOpensTheNameEntry)
     harness.Step(51, 100.0);
     Menu().m_selection = 0;
     harness.Tap(Enter);
-    EXPECT_EQ(harness.App().GameState, 0);
+    EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
     EXPECT_EQ(MainMenu().m_highScores.m_pendingScore, 15001);
     EXPECT_EQ(Current(), &MainMenu().m_highScores.m_namePrompt);
     EXPECT_EQ(CMenuDialog::s_switchPending, 0) << "without a fade";

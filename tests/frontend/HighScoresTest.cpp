@@ -38,7 +38,7 @@ protected:
 TEST_F(HighScores, ATotalNotBeatingTheLastRowGoesStraightToTheMainMenu)
 {
     EndGame(1000);
-    EXPECT_EQ(harness.App().GameState, 0);
+    EXPECT_EQ(harness.App().m_gameState, GameState::MainMenu);
     EXPECT_EQ(Current(), &MainMenu());
     EXPECT_EQ(Scores().m_enterName, 0);
     EXPECT_EQ(Settings().m_localScores[14].score, 1000);

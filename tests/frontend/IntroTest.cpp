@@ -15,7 +15,7 @@ protected:
     void SetUp() override { harness.App().SetState(6); }
 
     CIntroScreen& Screen() { return harness.App().m_introScreen; }
-    int State() { return harness.App().GameState; }
+    int State() { return static_cast<int>(harness.App().m_gameState); }
     // Frames of 100 ms until the state changes, at most the given number.
     int FramesToLeave(int most)
     {

@@ -33,7 +33,7 @@ std::string ScreenMap()
 
 int32_t State(WorldFixture& world)
 {
-    return world.App().GameState;
+    return static_cast<int32_t>(world.App().m_gameState);
 }
 
 // A started level with the ship and two live enemies of a total of four.

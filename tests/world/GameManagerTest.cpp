@@ -364,7 +364,7 @@ TEST(MenuInPlay, KeysInTheMenuNeverReachTheWorldMapLeftBeforePlay)
     world.Press(28); // Enter: the map's Continue
     world.Step(2);
     EXPECT_FALSE(world.Output().Contains("Loading Level"));
-    EXPECT_EQ(world.App().GameState, 3);
+    EXPECT_EQ(world.App().m_gameState, GameState::InGame);
 }
 
 TEST_F(Routing, PHeldPausesOnceASecondPressResumes)

@@ -174,7 +174,7 @@ TEST_F(LoadingScreen, TheFirstLevelsWaitForAKeyOrTheLeftButtonLaterOnesDoNot)
         world.ReleaseButton(1);
         world.ReleaseButton(2);
         EXPECT_EQ(probe.textPasses, c.textPasses);
-        EXPECT_EQ(world.App().GameState, 3);
+        EXPECT_EQ(world.App().m_gameState, GameState::InGame);
         ASSERT_FALSE(probe.passes.empty());
         EXPECT_EQ(probe.passes.back().pictureY, c.levelIndex < 2 ? 0.0f : 240.0f);
     }
