@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,7 +31,7 @@ protected:
         if (busy.load() != 1)
             overlaps += 1;
         Note("frame");
-        std::this_thread::sleep_for(length);
+        HoldTurn(length);
         busy -= 1;
         inScene = 0;
         Note("present");
@@ -43,7 +44,7 @@ protected:
         if (busy.load() != 1 || inScene.load() != 0)
             overlaps += 1;
         Note("upload");
-        std::this_thread::sleep_for(length);
+        HoldTurn(length);
         busy -= 1;
         Note("uploaded");
     }
@@ -52,6 +53,25 @@ protected:
     {
         std::lock_guard<std::mutex> guard(orderLock);
         order.push_back(what);
+    }
+
+    // The first side keeps its turn for the given time after the second
+    // side's thread is running and about to ask for its own, however late
+    // a busy machine starts that thread: a handshake that let the second
+    // side in at once would overlap the two.
+    void HoldTurn(std::chrono::milliseconds length)
+    {
+        if (holdUntilSecondStarts)
+            while (!secondStarted.load())
+                std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(length);
+    }
+    void StartSecond(std::thread& second, std::function<void()> turn)
+    {
+        second = std::thread([this, turn] {
+            secondStarted = true;
+            turn();
+        });
     }
 
     // Until the other side is inside its turn, however slowly its thread
@@ -69,6 +89,8 @@ protected:
         }
     }
 
+    bool holdUntilSecondStarts = false;
+    std::atomic<bool> secondStarted{false};
     std::atomic<uint8_t> inScene{0};
     std::atomic<int> busy{0};
     std::atomic<int> overlaps{0};
@@ -78,9 +100,11 @@ protected:
 
 TEST_F(DeviceHandshake, AnUploadWaitsForTheFramesPresent)
 {
+    holdUntilSecondStarts = true;
     std::thread main([&] { Frame(150ms); });
     WaitUntilNoted("frame");
-    std::thread loader([&] { Upload(10ms); });
+    std::thread loader;
+    StartSecond(loader, [&] { Upload(10ms); });
     main.join();
     loader.join();
     EXPECT_EQ(order, (std::vector<std::string>{"frame", "present", "upload", "uploaded"}));
@@ -89,9 +113,11 @@ TEST_F(DeviceHandshake, AnUploadWaitsForTheFramesPresent)
 
 TEST_F(DeviceHandshake, AFrameWaitsForTheUploadsEnd)
 {
+    holdUntilSecondStarts = true;
     std::thread loader([&] { Upload(150ms); });
     WaitUntilNoted("upload");
-    std::thread main([&] { Frame(10ms); });
+    std::thread main;
+    StartSecond(main, [&] { Frame(10ms); });
     loader.join();
     main.join();
     EXPECT_EQ(order, (std::vector<std::string>{"upload", "uploaded", "frame", "present"}));

@@ -101,8 +101,7 @@ TEST_F(AudioBuffer, PlayingAgainRestartsTheOneVoice)
     ASSERT_NE(buffer.m_pSource, nullptr);
     SoundSlot* slot = buffer.m_pSource;
     // Some way into the tone, however late the mixer is on a busy machine.
-    for (int i = 0; i < 1000 && SourceFloat(slot->m_source, AL_SEC_OFFSET) <= 0.1f; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    WaitUntil([slot] { return SourceFloat(slot->m_source, AL_SEC_OFFSET) > 0.1f; });
     float before = SourceFloat(slot->m_source, AL_SEC_OFFSET);
     EXPECT_GT(before, 0.1f);
     buffer.SetPitch(1.5f);
@@ -130,8 +129,8 @@ TEST_F(AudioBuffer, ReleaseFreesTheVoicesStillHoldingTheBuffer)
     // Stopped, but not yet freed by an update: it still holds the buffer.
     // The mixer plays it out in its own time, later on a busy machine.
     ASSERT_NE(finished->m_pSource, nullptr);
-    for (int i = 0; i < 1000 && SourceInt(finished->m_pSource->m_source, AL_SOURCE_STATE) != AL_STOPPED; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ALuint finishedVoice = finished->m_pSource->m_source;
+    WaitUntil([finishedVoice] { return SourceInt(finishedVoice, AL_SOURCE_STATE) == AL_STOPPED; });
     EXPECT_EQ(SourceInt(finished->m_pSource->m_source, AL_SOURCE_STATE), AL_STOPPED);
     buffer.Play(1.0f);
     EXPECT_NO_THROW(buffer.Release()) << "a level's unload is no fatal exit";

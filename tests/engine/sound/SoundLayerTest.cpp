@@ -176,7 +176,7 @@ TEST_F(SoundLayer, GainsFollowTheVolumesAndTheFade)
 TEST_F(SoundLayer, PoolOfThirtyTwoIsRecycled)
 {
     std::string shortTone = MakeToneFile(m_folder, "short.wav", {0.1, 1, 22050, 16, false});
-    std::string longTone = MakeToneFile(m_folder, "long.wav", {5.0, 1, 22050, 16, false});
+    std::string longTone = MakeToneFile(m_folder, "long.wav", {1.0, 1, 22050, 16, false});
     OpenLibrary({{"short.wav", shortTone}, {"long.wav", longTone}});
     CKSVAudioBuffer longBuffer;
     longBuffer.Load("long.wav");
@@ -184,6 +184,7 @@ TEST_F(SoundLayer, PoolOfThirtyTwoIsRecycled)
     for (int i = 0; i < 32; ++i)
     {
         voices.emplace_back(longBuffer.CreateSource());
+        voices.back()->SetLooping(true); // busy however slowly the test runs
         voices.back()->Play();
         EXPECT_TRUE(voices.back()->IsPlaying()) << i;
     }
@@ -200,25 +201,30 @@ TEST_F(SoundLayer, PoolOfThirtyTwoIsRecycled)
     voices.clear();
     EXPECT_EQ(BusySlots(*m_layer), 0) << "destroyed sources give their slots back";
 
-    // Voices that end by themselves are freed by the next update.
+    // Voices that end by themselves are freed by the updates, in the
+    // mixer's own time; one still playing (the looping one) keeps its slot
+    // until it ends too.
     CKSVAudioBuffer shortBuffer;
     shortBuffer.Load("short.wav");
     for (int i = 0; i < 32; ++i)
     {
         voices.emplace_back(shortBuffer.CreateSource());
+        voices.back()->SetLooping(i == 0);
         voices.back()->Play();
     }
     shortBuffer.Play(1.0f);
     EXPECT_EQ(BusySlots(*m_layer), 32);
-    Pass(16.0);
-    EXPECT_EQ(BusySlots(*m_layer), 32) << "still playing";
-    // Each update frees what has played out, in the mixer's own time.
-    for (int i = 0; i < 1000 && BusySlots(*m_layer) > 0; ++i)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Pass(16.0);
-    }
-    EXPECT_EQ(BusySlots(*m_layer), 0);
+    auto updatesLeave = [this](int busy) {
+        return WaitUntil([&] {
+            Pass(16.0);
+            return BusySlots(*m_layer) <= busy;
+        });
+    };
+    EXPECT_TRUE(updatesLeave(1));
+    EXPECT_EQ(BusySlots(*m_layer), 1) << "the looping voice plays on";
+    EXPECT_NE(voices[0]->m_pSource, nullptr);
+    voices[0]->SetLooping(false);
+    EXPECT_TRUE(updatesLeave(0));
     for (auto& voice : voices)
         EXPECT_EQ(voice->m_pSource, nullptr);
     shortBuffer.Play(1.0f);

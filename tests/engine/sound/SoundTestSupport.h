@@ -4,6 +4,7 @@
 #include "engine/io/LibraryFile.h"
 #include "engine/sound/SoundLayer.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tests/support/lib/WaitUntil.h"
 
 #include <AL/al.h>
 #include <gtest/gtest.h>

@@ -11,16 +11,30 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <thread>
 #include <utility>
 #include <vector>
 
 namespace
 {
-// The recording's loudness (RMS of its 16-bit samples, full scale 1.0) in
-// windows of 10 ms; empty when it is no such WAV file.
-std::vector<double> Loudness(const std::string& path)
+// A recording's loudness (RMS of its 16-bit samples, full scale 1.0) in
+// windows of 10 ms, and where those windows lie in the file; no windows
+// when it is no such WAV file.
+struct Recording
+{
+    std::vector<double> loudness;
+    size_t dataStart = 0;
+    size_t windowBytes = 0;
+
+    // The window the byte at this offset of the file belongs to.
+    size_t WindowAt(uintmax_t offset) const
+    {
+        return offset > dataStart && windowBytes ? static_cast<size_t>((offset - dataStart) / windowBytes) : 0;
+    }
+};
+
+Recording Loudness(const std::string& path)
 {
     std::vector<unsigned char> bytes = ReadWholeFile(path);
     auto word = [&bytes](size_t at) { return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8; };
@@ -51,7 +65,7 @@ std::vector<double> Loudness(const std::string& path)
         return {};
     const size_t frame = channels * 2;
     const size_t window = rate / 100 * frame;
-    std::vector<double> loudness;
+    Recording recording{{}, data, window};
     for (size_t at = data; at + window <= data + size; at += window)
     {
         double sum = 0.0;
@@ -60,9 +74,9 @@ std::vector<double> Loudness(const std::string& path)
             double sample = static_cast<int16_t>(word(at + i)) / 32768.0;
             sum += sample * sample;
         }
-        loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2)));
+        recording.loudness.push_back(std::sqrt(sum / static_cast<double>(window / 2)));
     }
-    return loudness;
+    return recording;
 }
 
 // The loud stretches of a recording, as [first, end) window numbers.
@@ -91,9 +105,9 @@ double MeanOf(const std::vector<double>& loudness, size_t first, size_t end)
 }
 
 // The mixer renders in its own time and, on a busy machine, catches up in
-// bursts: where a sound lands in the recording follows the mixer, not the
-// wall clock.  So the bursts are found in the recording itself, and their
-// spacing is the one the test played them at.
+// bursts: the recording grows as it mixes, so its length is the mixer's
+// clock.  The test waits on that clock and on the voice's own state, and
+// each play must be heard where the recording stood when it was made.
 TEST(WaveWriter, AnEffectIsHeardAtItsTimeAndScaledByTheEffectsVolume)
 {
     static TempFolder folder; // shared by the parent and the child through the environment
@@ -115,28 +129,43 @@ TEST(WaveWriter, AnEffectIsHeardAtItsTimeAndScaledByTheEffectsVolume)
     std::string tone = MakeToneFile(fixtures, "beep.wav", {0.4, 1, 44100, 16, false, 1000.0f});
     CLibraryFile library(true);
     ASSERT_TRUE(library.Open(MakeLibrary(fixtures, {{"Beep.WAV", tone}}).c_str()));
-    auto started = std::chrono::steady_clock::now();
     auto layer = std::make_unique<CSoundLayer>();
     ASSERT_TRUE(layer->IsSoundAvailable());
     layer->m_pLibrary = &library;
-    auto seconds = [&started] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    auto recorded = [&recording] {
+        std::error_code error;
+        uintmax_t size = std::filesystem::file_size(recording, error);
+        return error ? uintmax_t(0) : size;
+    };
+    const uintmax_t silence = 44100 * 4 * 3 / 10; // 0.3 s of the stereo 16-bit mix
+    auto mixedOn = [&](uintmax_t bytes) {
+        uintmax_t until = recorded() + bytes;
+        return WaitUntil([&] { return recorded() >= until; });
     };
     CKSVAudioBuffer beep;
     beep.Load("beep.wav");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    double first = seconds();
-    beep.Play(1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    // Each play as the recording's length just before and just after it.
+    std::pair<uintmax_t, uintmax_t> plays[2];
+    auto play = [&](std::pair<uintmax_t, uintmax_t>& at) {
+        at.first = recorded();
+        beep.Play(1.0f);
+        at.second = recorded();
+        ASSERT_NE(beep.m_pSource, nullptr);
+        ALuint voice = beep.m_pSource->m_source;
+        ASSERT_TRUE(WaitUntil([voice] { return SourceInt(voice, AL_SOURCE_STATE) == AL_STOPPED; }))
+            << "the tone never played out";
+        ASSERT_TRUE(mixedOn(silence));
+    };
+    ASSERT_TRUE(mixedOn(silence)) << "the mixer records nothing";
+    play(plays[0]);
     layer->SetEffectsVolume(0.5f);
-    double second = seconds();
-    beep.Play(1.0f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    play(plays[1]);
     beep.Release();
     layer->Shutdown(); // closes the recording
     layer.reset();
 
-    std::vector<double> loudness = Loudness(recording);
+    const Recording heard = Loudness(recording);
+    const std::vector<double>& loudness = heard.loudness;
     ASSERT_FALSE(loudness.empty()) << "no recording";
     std::vector<std::pair<size_t, size_t>> bursts = Bursts(loudness, 0.01);
     ASSERT_EQ(bursts.size(), 2u) << "the tone is heard twice, with silence before, between and after";
@@ -145,7 +174,14 @@ TEST(WaveWriter, AnEffectIsHeardAtItsTimeAndScaledByTheEffectsVolume)
     EXPECT_LT(MeanOf(loudness, 0, start1 > 5 ? start1 - 5 : 0), 0.001) << "silent before the play";
     for (const auto& [start, end] : bursts)
         EXPECT_NEAR(static_cast<double>(end - start) / 100.0, 0.4, 0.05) << "each play is the whole tone";
-    EXPECT_NEAR(static_cast<double>(start2 - start1) / 100.0, second - first, 0.3) << "heard when it was played";
+    // A voice starts at the mixer's next update after its play; the file
+    // also lags the mix by what its writer still buffers.
+    const size_t lag = 10; // windows
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_GE(bursts[i].first, heard.WindowAt(plays[i].first)) << "play " << i << " heard before it was made";
+        EXPECT_LE(bursts[i].first, heard.WindowAt(plays[i].second) + lag) << "play " << i << " heard late";
+    }
     EXPECT_LT(MeanOf(loudness, end1 + 5, start2 - 5), 0.001) << "silent once it ended";
     EXPECT_LT(MeanOf(loudness, end2 + 5, loudness.size()), 0.001);
     double loud = MeanOf(loudness, start1 + 12, start1 + 32);
