@@ -8,7 +8,8 @@
 source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
 # A window that goes while it is read would hold a screenshot for ever: the
 # game ending where it must not would hang the test instead of failing it.
-e2e_screenshot() { timeout 10 import -window "$1" "$2"; }
+# A machine running every test at once can take many seconds for one.
+e2e_screenshot() { timeout 60 import -window "$1" "$2"; }
 data="$CRESTWING_BUILD_DIR/game/Data"
 pack="$data/2DArt.kvt"
 [ -f "$pack" ] || e2e_fail "no demo data in $data (the build's demo_data target writes it)"
@@ -122,7 +123,7 @@ press KP_Enter back menu_shows || e2e_fail "the map's exit did not return to the
 # difficulty well within them.
 until=$(( $(date +%s%N) + 2000000000 ))
 while [ "$(date +%s%N)" -lt "$until" ]; do
-  e2e_screenshot "$id" "$E2E_TMP/stays.png"
+  e2e_screenshot "$id" "$E2E_TMP/stays.png" || e2e_fail "no screenshot of the main menu within a minute"
   menu_shows "$E2E_TMP/stays.png" || e2e_fail "a dialog opened over the main menu"
 done
 
