@@ -31,6 +31,10 @@ default behaviour once they run out):
   longname   a 40-character name in the first row
   longscore  a 40-digit score in the first row
   late:S     the default answer after S seconds
+  hold:FILE  the default answer a byte every quarter of a second until FILE
+             exists, then the rest at once: the exchange lasts as long as a
+             test needs to look at it, within the client's total time limit
+             (the trickle keeps its low-speed limit from ending it)
 --log FILE gets one JSON line per request: the request line, the host it
 was meant for, the headers, the raw body, the fields, the rule broken (if
 any), the step taken and the table after it.
@@ -212,6 +216,11 @@ def serve(conn, state, args):
         if args.log:
             with open(args.log, "a") as log:
                 log.write(json.dumps(entry) + "\n")
+    if reply and step.startswith("hold:"):
+        while reply and not os.path.exists(step[5:]):
+            conn.sendall(reply[:1])
+            reply = reply[1:]
+            time.sleep(0.25)
     if reply:
         conn.sendall(reply)
 

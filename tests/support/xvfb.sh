@@ -13,6 +13,9 @@
 #   e2e_wait_exit [SECONDS]           waits for the game; its status in E2E_STATUS
 #                                     ("timeout" when it did not end)
 #   e2e_screenshot ID FILE            the window's pixels as a PNG file
+#   e2e_window_count ID [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE] [-- ...]
+#                                     pixels of that colour in each region of
+#                                     the window now
 #   e2e_pixels FILE X,Y...            each point's "R G B" on a line of its own
 #   e2e_fail MESSAGE                  prints the log and fails the test
 #   e2e_wait_until SECONDS COMMAND... runs COMMAND until it succeeds; false
@@ -151,6 +154,25 @@ e2e_wait_exit() {
 
 e2e_screenshot() {
   import -window "$1" "$2"
+}
+
+# e2e_window_count ID [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
+#     [-- [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...: how many
+# pixels of each region of the window have the colour (count_colour's
+# rules), one region a line, all read at one moment: a moment where a
+# screenshot through the picture tools can take seconds on a busy machine,
+# longer than a splash lasts.
+e2e_window_count() {
+  e2e_window_read "$@" | cut -d' ' -f1
+}
+
+# e2e_window_read ID [--at-least] X Y ...: the same, count_colour's lines
+# whole ("COUNT CX CY").
+e2e_window_read() {
+  local id=$1 at_least=()
+  shift
+  if [ "$1" = "--at-least" ]; then at_least=(--at-least); shift; fi
+  "$CRESTWING_TEST_PROGRAMS/count_colour" "${at_least[@]}" "window:$id" "$@"
 }
 
 # e2e_pixel FILE X Y: the pixel's red, green and blue, 0-255, as "R G B".

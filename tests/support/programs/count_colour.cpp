@@ -1,6 +1,9 @@
 // Counts the pixels of a region of a picture whose colour lies near a given
 // one, and prints how many there are and where their centre is:
 //   count_colour [--at-least] SOURCE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
+//                [-- [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...
+// Each further region after "--" is counted in the same reading of the
+// picture (one moment of a window), on a line of its own.
 // SOURCE is a PNG file (a screenshot), or window:ID for the pixels of an X
 // window on $DISPLAY read at once, much faster than taking a screenshot
 // (for effects that show only a moment).  A pixel counts when each of its
@@ -14,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +51,8 @@ bool ParseInt(const char* text, long& out)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: count_colour [--at-least] FILE.png|window:ID X Y WIDTH HEIGHT RRGGBB [TOLERANCE]\n");
+    std::fprintf(stderr, "usage: count_colour [--at-least] FILE.png|window:ID X Y WIDTH HEIGHT RRGGBB [TOLERANCE]"
+                         " [-- [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...\n");
     return 2;
 }
 
@@ -144,60 +149,123 @@ bool ReadWindow(const char* id, const Area& region, Pixels& out)
 }
 } // namespace
 
+namespace
+{
+struct Query
+{
+    Area region;
+    bool atLeast = false;
+    long wanted[3] = {0, 0, 0};
+    long tolerance = 0;
+};
+
+// One region's arguments, "X Y WIDTH HEIGHT RRGGBB [TOLERANCE]".
+bool ParseQuery(char** arg, int given, Query& query)
+{
+    if (given != 5 && given != 6)
+        return false;
+    Area& region = query.region;
+    if (!ParseInt(arg[0], region.x) || !ParseInt(arg[1], region.y) || !ParseInt(arg[2], region.width) ||
+        !ParseInt(arg[3], region.height) || (given == 6 && !ParseInt(arg[5], query.tolerance)) || region.width < 0 ||
+        region.height < 0 || query.tolerance < 0)
+        return false;
+    char* end = nullptr;
+    const unsigned long colour = std::strtoul(arg[4], &end, 16);
+    if (std::strlen(arg[4]) != 6 || *end != '\0')
+        return false;
+    query.wanted[0] = static_cast<long>(colour >> 16 & 0xFF);
+    query.wanted[1] = static_cast<long>(colour >> 8 & 0xFF);
+    query.wanted[2] = static_cast<long>(colour & 0xFF);
+    return true;
+}
+
+// The smallest region holding every query's.
+Area Bounds(const std::vector<Query>& queries)
+{
+    Area all = queries.front().region;
+    for (const Query& query : queries)
+    {
+        const Area& r = query.region;
+        const long right = std::max(all.x + all.width, r.x + r.width);
+        const long bottom = std::max(all.y + all.height, r.y + r.height);
+        all.x = std::min(all.x, r.x);
+        all.y = std::min(all.y, r.y);
+        all.width = right - all.x;
+        all.height = bottom - all.y;
+    }
+    return all;
+}
+
+void Count(const Pixels& pixels, const Query& query)
+{
+    long count = 0;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    const Area& read = pixels.area;
+    for (long y = query.region.y; y < query.region.y + query.region.height; ++y)
+        for (long x = query.region.x; x < query.region.x + query.region.width; ++x)
+        {
+            // The region is cut to the picture, of which the part read holds
+            // every region.
+            if (x < read.x || y < read.y || x >= read.x + read.width || y >= read.y + read.height)
+                continue;
+            const unsigned char* p = &pixels.rgb[(static_cast<size_t>((y - read.y) * read.width + (x - read.x))) * 3];
+            bool counts = true;
+            for (int c = 0; c < 3; ++c)
+            {
+                const long difference = static_cast<long>(p[c]) - query.wanted[c];
+                counts = counts && (query.atLeast ? difference >= 0
+                                                  : difference <= query.tolerance && -difference <= query.tolerance);
+            }
+            if (!counts)
+                continue;
+            ++count;
+            sumX += static_cast<double>(x);
+            sumY += static_cast<double>(y);
+        }
+    if (count == 0)
+        std::printf("0 - -\n");
+    else
+        std::printf("%ld %.1f %.1f\n", count, sumX / static_cast<double>(count), sumY / static_cast<double>(count));
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
     int first = 1;
     const bool atLeast = argc > 1 && std::strcmp(argv[1], "--at-least") == 0;
     if (atLeast)
         ++first;
-    const int given = argc - first;
-    if (given != 6 && given != 7)
+    if (argc - first < 1)
         return Usage();
-    char** arg = argv + first;
-    Area region;
-    long tolerance = 0;
-    if (!ParseInt(arg[1], region.x) || !ParseInt(arg[2], region.y) || !ParseInt(arg[3], region.width) ||
-        !ParseInt(arg[4], region.height) || (given == 7 && !ParseInt(arg[6], tolerance)) || region.width < 0 ||
-        region.height < 0 || tolerance < 0)
-        return Usage();
-    char* end = nullptr;
-    const unsigned long colour = std::strtoul(arg[5], &end, 16);
-    if (std::strlen(arg[5]) != 6 || *end != '\0')
-        return Usage();
-    const long wanted[3] = {static_cast<long>(colour >> 16 & 0xFF), static_cast<long>(colour >> 8 & 0xFF),
-                            static_cast<long>(colour & 0xFF)};
+    const std::string source = argv[first];
+    std::vector<Query> queries;
+    bool nextAtLeast = atLeast;
+    int start = first + 1;
+    for (int i = start; i <= argc; ++i)
+    {
+        if (i < argc && std::strcmp(argv[i], "--") != 0)
+            continue;
+        Query query;
+        query.atLeast = nextAtLeast;
+        if (!ParseQuery(argv + start, i - start, query))
+            return Usage();
+        queries.push_back(query);
+        start = i + 1;
+        nextAtLeast = start < argc && std::strcmp(argv[start], "--at-least") == 0;
+        if (nextAtLeast)
+            ++start;
+    }
 
     Pixels pixels;
-    const std::string source = arg[0];
+    const Area bounds = Bounds(queries);
     const std::string windowPrefix = "window:";
     const bool read = source.compare(0, windowPrefix.size(), windowPrefix) == 0
-                          ? ReadWindow(source.c_str() + windowPrefix.size(), region, pixels)
-                          : ReadPng(source.c_str(), region, pixels);
+                          ? ReadWindow(source.c_str() + windowPrefix.size(), bounds, pixels)
+                          : ReadPng(source.c_str(), bounds, pixels);
     if (!read)
         return 2;
-
-    long count = 0;
-    double sumX = 0.0;
-    double sumY = 0.0;
-    for (long y = 0; y < pixels.area.height; ++y)
-        for (long x = 0; x < pixels.area.width; ++x)
-        {
-            const unsigned char* p = &pixels.rgb[(static_cast<size_t>(y * pixels.area.width + x)) * 3];
-            bool counts = true;
-            for (int c = 0; c < 3; ++c)
-            {
-                const long difference = static_cast<long>(p[c]) - wanted[c];
-                counts = counts && (atLeast ? difference >= 0 : difference <= tolerance && -difference <= tolerance);
-            }
-            if (!counts)
-                continue;
-            ++count;
-            sumX += static_cast<double>(pixels.area.x + x);
-            sumY += static_cast<double>(pixels.area.y + y);
-        }
-    if (count == 0)
-        std::printf("0 - -\n");
-    else
-        std::printf("%ld %.1f %.1f\n", count, sumX / static_cast<double>(count), sumY / static_cast<double>(count));
+    for (const Query& query : queries)
+        Count(pixels, query);
     return 0;
 }
