@@ -26,26 +26,44 @@ e2e_wait_until 120 start_new_game || e2e_fail "no new game started"
 
 e2e_export "$data/2DArt.kvt" Shot1 "$E2E_TMP/shot1.png" || e2e_fail "the pack inspector cannot export Shot1"
 shows_shot1() { e2e_below "$(e2e_region_difference "$1" 0 134 800 320 "$E2E_TMP/shot1.png" 0 0)" 0.01; }
-e2e_wait_screen "$id" "$E2E_TMP/intro.png" 60 shows_shot1 || e2e_fail "Shot1 does not fill rows 134-453"
-# The line band (y 533 down to the glyphs' foot): its brightest pixel, and
-# the right end of what is lit.
-band_peak() { convert "$1" -crop 780x40+20+533 -colorspace Gray -format '%[fx:maxima]' info:; }
-band_end() {
-  convert "$1" -crop 780x40+20+533 +repage -colorspace Gray -threshold 30% -trim -format '%[fx:page.x+w]' info: 2>/dev/null
+# The line band (y 533 down to the glyphs' foot), read from the window at
+# one moment as "BRIGHT LIT MIDDLE": how many of its pixels are at least 230
+# in each channel (some, once the line has faded in; none above 153 while
+# the band is dark), how many at least 77, and the middle X of those ("-"
+# for none), further right for a longer line.
+band=(0 533 800 40)
+band_read() {
+  e2e_window_read "$id" --at-least "${band[@]}" E6E6E6 -- --at-least "${band[@]}" 4D4D4D |
+    awk '{ c[NR] = $1; x[NR] = $2 } END { print c[1], c[2], x[2] == "-" ? "-" : int(x[2]) }'
 }
-line_shown() { ! e2e_below "$(band_peak "$1")" 0.9; }
-e2e_wait_screen "$id" "$E2E_TMP/line0.png" 30 line_shown || e2e_fail "no story line at y 533"
-[ "$(e2e_pixel "$E2E_TMP/line0.png" 5 550)" = "0 0 0" ] || e2e_fail "the line does not start at x 20"
-first_end=$(band_end "$E2E_TMP/line0.png")
+band_dark() { [ "$(e2e_window_count "$id" --at-least "${band[@]}" 999999)" = 0 ]; }
+# What the band showed, for a failure's message.
+seen() {
+  e2e_screenshot "$id" "$E2E_TMP/$1.png" &&
+    echo "brightest $(convert "$E2E_TMP/$1.png" -crop 800x40+0+533 -colorspace Gray -format '%[fx:maxima]' info:)"
+}
+# The story's times are the game's own, counted in frames, which a busy
+# machine may draw ten times slower than a quiet one: the limits are
+# generous.  The first line is looked for first, by the quick reads: it
+# lasts eight seconds of the game's time, which a screenshot of the picture
+# and its comparison can outlast, and the next line must be measured
+# against it.
+first_line() { read -r bright lit first_centre <<< "$(band_read)" && [ "${bright:-0}" -gt 50 ]; }
+e2e_wait_until 120 first_line || e2e_fail "no story line at y 533 ($(seen line0))"
+[ "$(e2e_window_count "$id" --at-least 0 533 20 40 4D4D4D)" = 0 ] || e2e_fail "the line does not start at x 20"
+e2e_wait_screen "$id" "$E2E_TMP/intro.png" 120 shows_shot1 || e2e_fail "Shot1 does not fill rows 134-453"
 
 # While the key is held (it acts once): the line band goes dark, then the
 # longer second line fades in.
-band_dark() { e2e_below "$(band_peak "$1")" 0.6; }
-e2e_hold_until space 30 e2e_screen_shows "$id" "$E2E_TMP/pressed.png" band_dark ||
-  e2e_fail "the line band did not go dark on the key (brightest $(band_peak "$E2E_TMP/pressed.png"))"
-next_line() { line_shown "$1" && [ "$(band_end "$1")" -gt $((first_end + 100)) ]; }
-e2e_wait_screen "$id" "$E2E_TMP/line1.png" 30 next_line || e2e_fail "the next line did not fade in"
-shows_shot1 "$E2E_TMP/line1.png" || e2e_fail "the picture changed with the line"
+e2e_hold_until space 120 band_dark || e2e_fail "the line band did not go dark on the key ($(seen pressed))"
+next_line() {
+  local bright lit centre
+  read -r bright lit centre <<< "$(band_read)" && [ "${bright:-0}" -gt 50 ] && [ "${centre:--}" != "-" ] &&
+    [ "$centre" -gt $((first_centre + 100)) ]
+}
+e2e_wait_until 120 next_line ||
+  e2e_fail "the next line did not fade in ($(seen line1), bright, lit, their middle: $(band_read); the first line's middle $first_centre)"
+e2e_screen_shows "$id" "$E2E_TMP/line1.png" shows_shot1 || e2e_fail "the picture changed before the next line came, or with it"
 
 # Escape (held until it has acted; it acts once): a 500 ms fade, then the
 # world map, where the story would have gone on for another minute and a

@@ -23,31 +23,35 @@ id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game wind
 # No window manager gives the window the focus here; a player's desktop does.
 xdotool windowfocus --sync "$id"
 
-is_white() { [ "$1" = "255 255 255" ]; }
-# The mean brightness of a part of a screenshot, 0 to 1.
-mean() { convert "$1" -crop "$2" -colorspace Gray -format '%[fx:mean]' info:; }
-
 # Each logo is fully shown from 3.5 s to 5.5 s after its splash's 2-second
-# wait, on white from 1.5 s to 6 s.
+# wait, on white from 1.5 s to 6 s, by the clock however busy the machine
+# is: the checks read the window's pixels at once, not through screenshots.
+white=(1 1 FFFFFF)
+# What a check that failed saw, for its message.
+seen() { e2e_screenshot "$id" "$E2E_TMP/$1.png" && e2e_pixels "$E2E_TMP/$1.png" "${@:2}" | paste -sd,; }
+
+# The emblem's red, (166, 33, 34) in the picture, and white beside it.
 publisher_shown() {
-  local pixels r g b
-  logged "$maker_line" && e2e_fail "the publisher's splash ended before its picture was seen"
-  mapfile -t pixels < <(e2e_pixels "$1" 330,200 40,40)
-  read -r r g b <<< "${pixels[0]}"
-  [ "$r" -gt $((g + 60)) ] && [ "$r" -gt 100 ] && is_white "${pixels[1]}"
+  logged "$maker_line" &&
+    e2e_fail "the publisher's splash ended before its picture was seen (at 330,200 and 40,40: $(seen publisher 330,200 40,40))"
+  [ "$(e2e_window_count "$id" 330 200 1 1 A62122 60 -- 40 40 "${white[@]}" | paste -sd' ')" = "1 1" ]
 }
-e2e_wait_screen "$id" "$E2E_TMP/publisher.png" 60 publisher_shown || e2e_fail "the publisher's picture was never shown"
+e2e_wait_until 60 publisher_shown || e2e_fail "the publisher's picture was never shown ($(seen publisher 330,200 40,40))"
 # Held until the maker's splash begins: let go within its 2-second wait, so
 # that splash is not cut short at once too.
 e2e_hold_until space 60 logged "$maker_line" || e2e_fail "the maker's splash did not begin"
 
+# White where the publisher's emblem was, the logo in the middle: fully
+# shown, 11520 of its pixels are dark (each channel at most 160).
 maker_shown() {
-  logged "$menu_line" && e2e_fail "the maker's splash ended before its logo was seen"
-  # White where the publisher's emblem was, the logo in the middle.
-  [ "$(e2e_pixels "$1" 330,200 100,100 700,500 | sort -u)" = "255 255 255" ] &&
-    awk -v m="$(mean "$1" 400x200+200+200)" 'BEGIN { exit !(m < 0.95) }'
+  logged "$menu_line" &&
+    e2e_fail "the maker's splash ended before its logo was seen ($(seen maker 330,200 100,100 700,500 300,260))"
+  local counts
+  mapfile -t counts < <(e2e_window_count "$id" 330 200 "${white[@]}" -- 100 100 "${white[@]}" -- 700 500 "${white[@]}" \
+    -- 200 200 400 200 000000 160)
+  [ "${counts[*]:0:3}" = "1 1 1" ] && [ "${counts[3]:-0}" -gt 5000 ]
 }
-e2e_wait_screen "$id" "$E2E_TMP/maker.png" 60 maker_shown || e2e_fail "the maker's logo was never shown on white"
+e2e_wait_until 60 maker_shown || e2e_fail "the maker's logo was never shown on white ($(seen maker 330,200 100,100 700,500 300,260))"
 e2e_hold_until space 60 logged "$menu_line" || e2e_fail "the main menu's state was not reached"
 
 menu_shown() {

@@ -2,7 +2,8 @@
 # The score tables on the demo data, with ACE 20000 in the local table and
 # the maker's score server reached through a proxy that is the loopback
 # score server: Top Scores shows the local table; Online, then Update shows
-# the waiting lines while the server takes its time (6 s), then the server's
+# the waiting lines while the server holds its answer (until they have been
+# seen, however long a busy machine takes to show them), then the server's
 # table; the server was asked for its table and sent ACE's score for its
 # lowest slot; after closing, the stored online table begins with ACE.
 source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
@@ -15,7 +16,7 @@ settings="$(e2e_settings_folder)/GameSettings.dat"
 "$CRESTWING_TOOLS/write_settings" "$settings" --windowed --local ACE=20000 || e2e_fail "cannot seed the settings"
 
 server_log="$E2E_TMP/server.log"
-python3 "$CRESTWING_SOURCE_DIR/tests/support/score_server.py" --log "$server_log" --script late:6 --lifetime 280 \
+python3 "$CRESTWING_SOURCE_DIR/tests/support/score_server.py" --log "$server_log" --script "hold:$E2E_TMP/answer" --lifetime 300 \
   > "$E2E_TMP/server.port" &
 SERVER_PID=$!
 trap 'kill "$SERVER_PID" 2> /dev/null || true; e2e_cleanup' EXIT
@@ -63,6 +64,7 @@ press_until 392 401 "$E2E_TMP/local.png" framed || e2e_fail "Top Scores did not 
 lit "$E2E_TMP/local.png" 12x16+228+93 || e2e_fail "no rows in the local table"
 press_until 299 518 "$E2E_TMP/online.png" table_shown || e2e_fail "Online did not show the online table"
 press_until 544 488 "$E2E_TMP/waiting.png" waiting_shown || e2e_fail "no waiting lines during the exchange"
+touch "$E2E_TMP/answer"
 e2e_wait_screen "$id" "$E2E_TMP/updated.png" 60 table_shown || e2e_fail "the table did not come back"
 
 python3 - "$server_log" "$(date +%Y-%m-%d)" << 'PYTHON' || e2e_fail "the server's requests were not a fetch and ACE's submission"
