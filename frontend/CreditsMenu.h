@@ -1,10 +1,19 @@
 #pragma once
 
-#include "frontend/StandInDialog.h"
+#include "engine/graphics/SmallBlueScreenFont.h"
+#include "frontend/MenuDialogGeneric.h"
 
-// Stands in for the credits box: the frame, the title and "Ok".
-class CCreditsMenu : public CStandInDialog
+// The credits: the roles right-aligned in orange, the names after them in
+// white, and "Ok" (Escape too) back to the parent.
+class CCreditsMenu : public CMenuDialogGeneric
 {
 public:
-    CCreditsMenu() : CStandInDialog("Credits", 200, 160, 460, 388, 265, 323) {}
+    void Close() override { PressFirstButton(); }
+    void Load() override;
+    void Unload() override;
+    int GetButtonCount() override { return 1; }
+    void Render() override;
+    void OnButton(int index) override;
+
+    CSmallBlueScreenFont m_font;
 };

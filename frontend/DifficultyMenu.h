@@ -1,19 +1,32 @@
 #pragma once
 
-#include "frontend/StandInDialog.h"
+#include "engine/graphics/SmallBlueScreenFont.h"
+#include "frontend/MenuDialogGeneric.h"
 
 #include <cstdint>
 
-// Stands in for the choice of the difficulty: its frame and title, and
-// "Ok", which chooses Normal and closes as the dialog does (Escape too).
-class CDifficultyMenu : public CStandInDialog
+// The choice of the difficulty before a new game, the selected button's
+// description at the bottom of the screen.  Whichever way it closes (Escape
+// chooses Normal) the parent hears of it first and then becomes current at
+// once: the main menu starts the game from its OnChildClosed.
+class CDifficultyMenu : public CMenuDialogGeneric
 {
 public:
-    CDifficultyMenu() : CStandInDialog("Difficulty Level", 245, 160, 310, 75, 60, 115) {}
+    enum Choice
+    {
+        Newbie,
+        Normal,
+        Brutal,
+        ChoiceTotal,
+    };
 
-    // The parent hears of the choice first, then becomes current at once:
-    // the main menu starts the game from its OnChildClosed.
+    void Close() override { PressSecondButton(); }
+    void Load() override;
+    void Unload() override;
+    int GetButtonCount() override { return ChoiceTotal; }
+    void Render() override;
     void OnButton(int index) override;
 
-    int32_t m_choice = 1; // 0 Newbie, 1 Normal, 2 Brutal
+    int32_t m_choice = Normal; // read by the main menu
+    CSmallBlueScreenFont m_font;
 };

@@ -59,10 +59,10 @@ struct FrontEndPicture
     int32_t anchorY;
 };
 
-// The pictures of the main menu, the world map, the intro, the ending and
-// the loading screen at their sizes in the game's pack, the large ones
-// smaller (a picture's place is what tests look at), with the anchors the
-// map and the loading screen draw their sprites by.
+// The pictures of the main menu and its dialogs, the world map, the
+// intro, the ending and the loading screen at their sizes in the game's
+// pack, the large ones smaller (a picture's place is what tests look at),
+// with the anchors they are drawn by.
 const FrontEndPicture FrontEndPictures[] = {
     {"GenericButton", 158, 27, 1, 0, 0},
     {"GenericButton_h", 158, 27, 1, 0, 0},
@@ -102,6 +102,43 @@ const FrontEndPicture FrontEndPictures[] = {
     {"HowToPlay", 16, 12, 1, 0, 0},
     {"LoadingSplash", 16, 4, 1, 0, 0},
     {"LoadingCD", 16, 16, 1, -8, -8},
+    {"Slider", 12, 28, 1, 0, 0},
+    {"MenuSliderBar", 176, 10, 1, 0, 0},
+    {"ArrowLeft", 19, 19, 1, 0, 0},
+    {"ArrowLeft_h", 19, 19, 1, 0, 0},
+    {"ArrowRight", 19, 19, 1, 0, 0},
+    {"ArrowRight_h", 19, 19, 1, 0, 0},
+    {"HelpArrowRotateRight", 20, 20, 1, 0, 0},
+    {"HelpArrowUp", 12, 24, 1, 0, 0},
+    {"Gun55mmAmmo", 8, 16, 1, 0, 0},
+    {"Ship", 24, 24, 72, -12, -12},
+    {"Hatch", 88, 48, 1, 0, 0},
+    {"Hole", 32, 12, 4, -16, -2},
+    // Only as large as the two buttons the help cuts out of it.
+    {"EG_GateButton", 244, 144, 1, 0, 0},
+    {"ItemPrimGun", 16, 16, 4, -8, -8},
+    {"ItemPlasma", 16, 16, 4, -8, -8},
+    {"ItemLaserTurret", 16, 16, 4, -8, -8},
+    {"ItemLaserCannon", 16, 16, 4, -8, -8},
+    {"ItemProtonCannon", 16, 16, 4, -8, -8},
+    {"ItemSonicPulser", 16, 16, 4, -8, -8},
+    {"ItemGuidedLaserCannon", 16, 16, 4, -8, -8},
+    {"ItemRocket", 16, 16, 4, -8, -8},
+    {"ItemHeatSeekingRocket", 16, 16, 4, -8, -8},
+    {"ItemHeatSeekingNukes", 16, 16, 4, -8, -8},
+    {"ItemLaserGuidedMissile", 16, 16, 4, -8, -8},
+    {"ItemElectricLightning", 16, 16, 4, -8, -8},
+    {"ItemFireBalls", 16, 16, 4, -8, -8},
+    {"ItemNukeBomb", 16, 16, 4, -8, -8},
+    {"ItemLightningBall", 16, 16, 4, -8, -8},
+    {"ItemArmagedon", 16, 16, 4, -8, -8},
+    {"ItemMinesPack", 16, 16, 4, -8, -8},
+    {"ItemMissilesPack", 16, 16, 4, -8, -8},
+    {"ItemPowerUp", 16, 16, 4, -8, -8},
+    {"ItemUnBreakShield", 16, 16, 4, -8, -8},
+    {"ItemShieldPlus", 16, 16, 4, -8, -8},
+    {"ItemOneUp", 16, 16, 4, -8, -8},
+    {"ItemScoreUp", 16, 16, 4, -8, -8},
 };
 
 // Each frame a plain plate of its own shade.
@@ -114,7 +151,8 @@ PackSprite FrontEndSprite(const FrontEndPicture& p)
     for (int32_t i = 0; i < p.frames; ++i)
     {
         PackFrame frame;
-        const uint32_t shade = 0xFF204060u + static_cast<uint32_t>(i) * 0x101010u;
+        // Eight shades over and over: a long chain never runs past white.
+        const uint32_t shade = 0xFF204060u + static_cast<uint32_t>(i % 8) * 0x101010u;
         frame.texture = MakeTextureRecord(p.name, PackPicture(p.width, p.height, shade), PackEncoding::Raw24, true);
         frame.anchorX = p.anchorX;
         frame.anchorY = p.anchorY;

@@ -41,9 +41,10 @@ cancel_shows() { band_shows "$1" && button_at "$1" 630 384; }
 ok_shows() { band_shows "$1" && button_at "$1" 460 384; }
 menu_shows() { e2e_main_menu_shows "$pack" "$1" 0; }
 second_selected_menu_shows() { e2e_main_menu_shows "$pack" "$1" 1; }
-# The difficulty dialog's frame, its top-left corner at (245, 160).
+# The difficulty dialog's frame, its top-left corner at (245, 160), left of
+# its question.
 difficulty_shows() {
-  e2e_below "$(e2e_region_difference "$1" 251 166 26 26 "$E2E_TMP/MenuDialogGeneric.png" 6 6)" 0.01 && ! menu_shows "$1"
+  e2e_below "$(e2e_region_difference "$1" 249 166 20 26 "$E2E_TMP/MenuDialogGeneric.png" 4 6)" 0.01 && ! menu_shows "$1"
 }
 # The map's picture where no sprite covers it.
 map_shows() {

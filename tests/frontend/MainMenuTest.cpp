@@ -144,11 +144,13 @@ TEST_F(MainMenu, TheOtherButtonsOpenTheirDialogsWithAFadeAndOkComesBack)
         int button;
         CMenuDialog* dialog;
         const char* title;
+        int ok; // the index of the dialog's button that closes it
+        const char* okCaption;
     } cases[] = {
-        {CMainMenu::ButtonLoad, &Menu().m_load, "Load Game"},
-        {CMainMenu::ButtonOptions, &Menu().m_settings, "Settings"},
-        {CMainMenu::ButtonHelp, &Menu().m_help, "Help"},
-        {CMainMenu::ButtonCredits, &Menu().m_credits, "Credits"},
+        {CMainMenu::ButtonLoad, &Menu().m_load, "Load Game", 0, "Ok"},
+        {CMainMenu::ButtonOptions, &Menu().m_settings, "Settings", 2, "OK"},
+        {CMainMenu::ButtonHelp, &Menu().m_help, "Help", 2, "Ok"},
+        {CMainMenu::ButtonCredits, &Menu().m_credits, "Credits", 0, "Ok"},
     };
     for (const Case& c : cases)
     {
@@ -159,8 +161,9 @@ TEST_F(MainMenu, TheOtherButtonsOpenTheirDialogsWithAFadeAndOkComesBack)
         ASSERT_EQ(Current(), c.dialog) << c.title;
         EXPECT_STREQ(static_cast<CMenuDialogGeneric*>(c.dialog)->m_title.CStr(), c.title);
         EXPECT_EQ(c.dialog->m_pParent, &Menu());
-        // Its one button is "Ok"; Escape presses it too.
-        EXPECT_STREQ(c.dialog->m_buttons[0].m_caption.CStr(), "Ok");
+        // Its closing button, which Enter presses; Escape closes too.
+        EXPECT_STREQ(c.dialog->m_buttons[c.ok].m_caption.CStr(), c.okCaption);
+        c.dialog->m_selection = c.ok;
         harness.Tap(c.button % 2 ? Enter : Escape);
         harness.Settle();
         EXPECT_EQ(Current(), &Menu()) << c.title;
