@@ -45,7 +45,8 @@ std::vector<DrawnText> ReadTexts(const std::vector<RecordingGraphicsDevice::Draw
                                draw.translation.y == static_cast<float>(texts.back().y) &&
                                draw.colour == texts.back().colour;
         if (!continues)
-            texts.push_back({static_cast<int>(draw.translation.x), static_cast<int>(draw.translation.y), draw.colour, ""});
+            texts.push_back(
+                {static_cast<int>(draw.translation.x), static_cast<int>(draw.translation.y), draw.colour, ""});
         texts.back().text += static_cast<char>(code);
         const platform::Rect& glyph = font.m_glyphs[code];
         // The pen's next place, truncated as the font truncates it.
