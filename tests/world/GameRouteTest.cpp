@@ -36,9 +36,14 @@ TEST(GameRoute, FromTheMainMenuIntoTheFirstLevel)
     world.Run(500);
     EXPECT_TRUE(world.Output().Contains("Starting a new Game"));
     EXPECT_EQ(world.App().m_gameState, GameState::Intro);
+    // A normal game at the first level, saves without limit.
+    EXPECT_EQ(world.Game().m_playerSettings.m_difficulty, 1);
+    EXPECT_EQ(world.Game().m_playerSettings.m_savesLeft, -1);
     world.Hold(Escape, 50);
     world.Run(1000);
     EXPECT_EQ(world.App().m_gameState, GameState::WorldMap);
+    EXPECT_EQ(world.Game().m_playerSettings.m_levelIndex, 0);
+    EXPECT_EQ(world.App().m_worldMapScreen.m_currentLevelIndex, 0);
     // The held key is polled, and seen down, at every step.
     world.Press(Enter);
     world.Step();
