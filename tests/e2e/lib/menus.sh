@@ -1,0 +1,104 @@
+# The set-up and the helpers of the end-to-end tests of the main menu's
+# dialogs on the demo data: a windowed settings file, the game's folder,
+# the pictures the checks compare with, and the clicks and key presses held
+# until the screen shows what they did.  Sourced after tests/support/xvfb.sh.
+# A window that goes while it is read would hold a screenshot for ever.
+e2e_screenshot() { timeout 10 import -window "$1" "$2"; }
+data="$CRESTWING_BUILD_DIR/game/Data"
+pack="$data/2DArt.kvt"
+[ -f "$pack" ] || e2e_fail "no demo data in $data (the build's demo_data target writes it)"
+e2e_start_xvfb
+e2e_make_home
+e2e_seed_windowed_settings
+settings="$(e2e_settings_folder)/GameSettings.dat"
+game="$E2E_TMP/game"
+mkdir -p "$game"
+ln -s "$data" "$game/Data"
+log="$game/GameLog.txt"
+
+for sprite in MenuDialogGeneric GenericButton ArrowRight; do
+  e2e_export "$pack" "$sprite" "$E2E_TMP/$sprite.png" || e2e_fail "the pack inspector cannot export $sprite"
+done
+
+# A field of the settings file: the int32 at a byte offset.
+stored() { od -An -tu4 -j"$1" -N4 "$settings" | tr -d ' '; }
+# The mean brightness (0 to 1) of a region of a screenshot.
+mean_of() { convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+# The share of a region's pixels that are nearly white: text on the stars.
+white_share() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(r>0.7&&g>0.7&&b>0.7)?1:0' -format '%[fx:mean]' info:
+}
+# A framed dialog's top-left corner at (X, Y), clear of its title and texts.
+frame_at() {
+  e2e_below "$(e2e_region_difference "$1" $(($2 + 4)) $(($3 + 6)) 16 18 "$E2E_TMP/MenuDialogGeneric.png" 4 6)" 0.01
+}
+# A generic button's left end at (X, Y), clear of its caption.
+button_at() {
+  e2e_below "$(e2e_region_difference "$1" $(($2 + 2)) $(($3 + 4)) 10 19 "$E2E_TMP/GenericButton.png" 2 4)" 0.01
+}
+# Two regions alike: the mean difference below LIMIT.
+alike() {
+  e2e_below "$( (compare -metric MAE "$1" "$2" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p')" "${3:-0.003}"
+}
+crop() { convert "$1" -crop "$4x$5+$2+$3" +repage "$6"; }
+# Two pictures differ in more than a few pixels.
+differ() { [ "$( (compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true) | sed 's/[^0-9].*//')" -gt 8 ]; }
+window_size() { xwininfo -id "$id" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+settings_shows() { frame_at "$1" 200 72; }
+controls_shows() { button_at "$1" 370 281 && ! settings_shows "$1"; }
+help_shows() { frame_at "$1" 50 50; }
+difficulty_shows() { frame_at "$1" 245 160; }
+menu_shows() { e2e_main_menu_shows "$pack" "$1" "$selected"; }
+# The strip left of the settings' frame, against its brightness at gamma 128.
+brighter() { awk -v m="$(mean_of "$1" 0 100 190 400)" -v b="$baseline" 'BEGIN { exit !(m > b + 0.2) }'; }
+# (A black frame of the fade is not the picture as before.)
+as_before() {
+  awk -v m="$(mean_of "$1" 0 100 190 400)" -v b="$baseline" 'BEGIN { d = m - b; exit !(d < 0.02 && d > -0.02) }'
+}
+
+logged() { grep -qF -- "$1" "$log" 2>/dev/null; }
+
+# press KEY NAME CHECK...: the key held until the screen (NAME.png) passes
+# CHECK, so a busy game's late poll still sees it.
+press() {
+  local key=$1 name=$2
+  shift 2
+  e2e_hold_until "$key" 60 e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@"
+}
+# click X Y NAME CHECK...: the left button held at (X, Y) until the screen
+# passes CHECK.  A press that follows a release too closely may find the
+# game still seeing the button down (it never saw it go up): after a while
+# the button goes up and the press comes again.
+click() {
+  local x=$1 y=$2 name=$3 attempt
+  shift 3
+  for attempt in 1 2 3 4 5 6; do
+    e2e_click_until "$id" "$x" "$y" 10 e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+start_to_menu() {
+  rm -f "$log"
+  e2e_start_game "$game"
+  id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
+  xdotool windowfocus --sync "$id"
+  e2e_pass_splashes "$log"
+  selected=0
+  e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shows || e2e_fail "the main menu's buttons are not at their places"
+}
+close_game() {
+  e2e_close_window "$id"
+  e2e_wait_exit 60; status=$E2E_STATUS
+  [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
+  logged "Exception Occured!" && e2e_fail "a fatal error was reported"
+  return 0
+}
+# Options, then the settings at gamma 128: the strip's brightness then.
+open_settings() {
+  click 392 311 settings settings_shows || e2e_fail "Options did not open the settings"
+  baseline=$(mean_of "$E2E_TMP/settings.png" 0 100 190 400)
+}
+raise_gamma() { click 578 111 bright brighter || e2e_fail "the gamma bar did not brighten the picture"; }
