@@ -84,6 +84,7 @@ const FrontEndPicture FrontEndPictures[] = {
     {"PromptBackground", 80, 23, 1, 0, 0},
     {"MenuCheckBox", 32, 16, 1, 0, 0},
     {"MousePointer", 32, 32, 1, 0, 0},
+    {"EmptySave", 32, 24, 1, 0, 0},
     {"SBackTileable", 24, 24, 1, 0, 0},
     {"MenuStarGate", 16, 12, 1, 0, 0},
     {"WorldMap", 16, 12, 1, 0, 0},
