@@ -1,40 +1,44 @@
 #include "frontend/InGameMenuHolder.h"
 
-#include "engine/input/InputLayer.h"
-#include "frontend/MenuDialog.h"
+#include "frontend/ScreenParts.h"
 
 namespace
 {
-constexpr int EscapeKey = 1;
-
-bool EscapeHeld()
-{
-    return g_pInputLayer && (g_pInputLayer->m_keyboard.m_keyState[EscapeKey] & platform::Held) != 0;
-}
+constexpr int32_t EscapeKey = 1;
 } // namespace
 
 void CInGameMenuHolder::Open()
 {
-    m_result = ResultOpen;
-    m_escapeReleased = 0;
-    // The input the game manager passes on while the menu is open must not
-    // reach the dialog of the screen left before play (the world map's).
-    CMenuDialog::SwitchTo(nullptr, false);
+    m_menu.Load();
+    m_cursor.Load("MousePointer");
+    CMenuDialog::PutCursorAtStart();
+    CMenuDialog::s_mouseLatches[0] = 0;
+    CMenuDialog::s_keyGuard = EscapeKey;
+    CMenuDialog::SwitchTo(&m_menu, false);
 }
 
-void CInGameMenuHolder::Close() {}
+void CInGameMenuHolder::Close()
+{
+    m_cursor.Release();
+    m_menu.Unload();
+}
 
 void CInGameMenuHolder::Update()
 {
-    if (!EscapeHeld())
-        m_escapeReleased = 1;
-    else if (m_escapeReleased)
-        m_result = ResultResume;
+    CMenuDialog::UpdateSwitch();
+}
+
+void CInGameMenuHolder::Render()
+{
+    if (CMenuDialog::s_pCurrentDialog)
+        CMenuDialog::s_pCurrentDialog->Render();
+    DrawMenuCursor(m_cursor);
 }
 
 void CInGameMenuHolder::OpenPrompt(const char* text, int32_t context)
 {
     Open();
-    m_promptText.Assign(text);
-    m_promptContext = context;
+    m_menu.m_prompt.SetText(text, "");
+    m_menu.m_prompt.m_context = context;
+    CMenuDialog::SwitchTo(&m_menu.m_prompt, false);
 }

@@ -1,31 +1,39 @@
 #pragma once
 
+#include "engine/graphics/KVSprite.h"
 #include "engine/io/GameString.h"
+#include "frontend/InGameMenu.h"
 
 #include <cstdint>
 
-// Stand-in until the in-game menu is built: the result the game manager
-// reads while the menu is open (6 open, 0 resume, 1 leave the game) and the
-// question a prompt would ask.  Escape resumes, but not with the press that
-// opened the menu: it must be released first.  Nothing is drawn.
+// The in-game menu as the game manager holds it: opened and closed with
+// it, updated and drawn while it is open, with the cursor it needs.  The
+// game manager reads the menu's result each frame: 6 while open, 0 resume,
+// 1 leave the game.
 class CInGameMenuHolder
 {
 public:
-    static constexpr int32_t ResultOpen = 6;
-    static constexpr int32_t ResultResume = 0;
-    static constexpr int32_t ResultLeave = 1;
+    static constexpr int32_t ResultOpen = CInGameMenu::ResultOpen;
+    static constexpr int32_t ResultResume = CInGameMenu::ResultResume;
+    static constexpr int32_t ResultLeave = CInGameMenu::ResultLeave;
 
-    void Open();
-    void Close();
-    // Reads the Escape key's state.
-    void Update();
-    void Render() {}
-    // Opened on a question (text and the opener's context code) instead of
-    // on the menu.
+    virtual ~CInGameMenuHolder() = default;
+
+    // The Escape that opened the menu must be released before Escape acts
+    // in it.
+    virtual void Open();
+    virtual void Close();
+    virtual void Update();
+    virtual void Render();
+    // Opened on a question of the menu's prompt (the game over's) instead
+    // of on the menu.
     void OpenPrompt(const char* text, int32_t context);
 
-    int32_t m_result = ResultResume;
-    CGameString m_promptText;
-    int32_t m_promptContext = 0;
-    uint8_t m_escapeReleased = 0;
+    CKVSprite m_cursor;
+    CInGameMenu m_menu;
+    // The menu's result and the prompt's question, as the game manager
+    // reads them.
+    int32_t& m_result = m_menu.m_result;
+    CGameString& m_promptText = m_menu.m_prompt.m_title;
+    int32_t& m_promptContext = m_menu.m_prompt.m_context;
 };

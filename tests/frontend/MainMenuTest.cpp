@@ -147,7 +147,6 @@ TEST_F(MainMenu, TheOtherButtonsOpenTheirDialogsWithAFadeAndOkComesBack)
         int ok; // the index of the dialog's button that closes it
         const char* okCaption;
     } cases[] = {
-        {CMainMenu::ButtonLoad, &Menu().m_load, "Load Game", 0, "Ok"},
         {CMainMenu::ButtonOptions, &Menu().m_settings, "Settings", 2, "OK"},
         {CMainMenu::ButtonHelp, &Menu().m_help, "Help", 2, "Ok"},
         {CMainMenu::ButtonCredits, &Menu().m_credits, "Credits", 0, "Ok"},

@@ -296,6 +296,11 @@ void WorldFixture::Start()
     Level().LoadObjectSounds();
     Game().StartLevel();
     m_app->SetState(3);
+    // The game font, current in play as the loading thread leaves it (the
+    // in-game menu's texts are drawn with it).
+    Game().m_font.Init();
+    if (g_pGraphicsLayer)
+        g_pGraphicsLayer->m_pCurrentFont = &Game().m_font;
 }
 
 void WorldFixture::Press(int scan)

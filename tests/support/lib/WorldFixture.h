@@ -79,7 +79,8 @@ public:
     // game does.
     void Script(int32_t typeId, const ScriptedObject::Spec& spec);
 
-    // The class resources, then the game manager's StartLevel, state 3.
+    // The class resources, then the game manager's StartLevel, state 3, and
+    // the game font current, as the loading thread leaves it.
     void Start();
 
     // --- input and time ------------------------------------------------------
