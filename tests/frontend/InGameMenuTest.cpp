@@ -10,12 +10,14 @@
 #include "frontend/InGameMenu.h"
 #include "frontend/InGameMenuHolder.h"
 #include "frontend/MainMenu.h"
+#include "platform/Bmp.h"
 #include "tests/frontend/PlayFixture.h"
 #include "tools/SaveSlotWriter.h"
 #include "world/PlayerShip.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -200,7 +202,12 @@ TEST(SaveMenu, SavesTheLevelImageTheScreenshotAndTheSlot)
         play.ship->m_hitPoints = 123;
         SaveInSlot(play, 2);
         EXPECT_TRUE(Exists("game2.dat"));
-        EXPECT_EQ(ReadWholeFile(PlayFixture::SaveFile("screenshot2.dat")).size(), 1440054u);
+        const std::vector<uint8_t> picture = ReadWholeFile(PlayFixture::SaveFile("screenshot2.dat"));
+        ASSERT_EQ(picture.size(), 1440054u);
+        // This device cannot read its picture back: the capture stays black.
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(platform::DecodeBmpScaled(picture.data(), picture.size(), 800, 600, pixels));
+        EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 0xFF000000u), 800 * 600);
         SaveSlot slot;
         ReadSlot("slot2.dat", slot);
         EXPECT_STREQ(slot.m_name.CStr(), "game2.dat");
