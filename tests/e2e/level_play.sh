@@ -48,6 +48,7 @@ export_frame() { # sprite file
 }
 export_frame HowToPlay "$E2E_TMP/howtoplay.png"
 export_frame Eg_TileBlock "$E2E_TMP/block.png"
+export_frame MenuDialogGeneric "$E2E_TMP/frame.png"
 
 # difference SHOT X Y W H PICTURE PX PY: the mean difference (0 to 1)
 # between a region of the screenshot and one of a picture.
@@ -80,6 +81,10 @@ block_dimmed() { between "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN
 block_bright() { between "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN { print b * 0.97 }')" \
   "$(awk -v b="$bright" 'BEGIN { print b * 1.03 }')"; }
 black() { below "$(brightness "$1" 0 0 800 600)" 0.005; }
+# The fade's black lasts a moment only: the statistics screen's frame
+# follows it, its top-left corner at (166, 110).
+statistics_shows() { below "$(difference "$1" 172 116 20 20 "$E2E_TMP/frame.png" 6 6)" 0.01; }
+faded_out() { black "$1" || statistics_shows "$1"; }
 
 e2e_start_game "$game"
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
@@ -107,15 +112,6 @@ bright=$(block_brightness "$shot")
 # game has not polled yet is one long press to the game, so P comes again
 # after a pause until it acts.  The letters show nothing: the word is typed
 # again until the level starts to fade out.
-type_keys() {
-  local key
-  for key in "$@"; do
-    xdotool keydown --delay 0 "$key"
-    sleep 0.3
-    xdotool keyup --delay 0 "$key"
-    sleep 0.3
-  done
-}
 press_until() { # KEY CHECK
   local i
   for i in 1 2 3 4 5 6 7 8 9 10; do
@@ -126,16 +122,16 @@ press_until() { # KEY CHECK
 }
 fading() { below "$(block_brightness "$1")" "$(awk -v b="$bright" 'BEGIN { print b * 0.8 }')"; }
 for attempt in 1 2 3 4 5; do
-  type_keys q x s k i
+  e2e_type_keys q x s k i
   sleep 1
   press_until p block_dimmed || e2e_fail "P does not halve the picture (brightness $(block_brightness "$shot") of $bright)"
   sleep 1
   press_until p block_bright ||
     e2e_fail "a second P does not restore the picture (brightness $(block_brightness "$shot") of $bright)"
-  type_keys s t a g e
+  e2e_type_keys s t a g e
   e2e_wait_screen "$id" "$shot" 10 fading && break
 done
-e2e_wait_screen "$id" "$shot" 60 black || e2e_fail "the level does not fade to black after QXSKIPSTAGE"
+e2e_wait_screen "$id" "$shot" 60 faded_out || e2e_fail "the level does not fade to black after QXSKIPSTAGE"
 e2e_wait_until 60 grep -qF "CKVSprite:: Released KVSprite 'Eg_TileBlock'" "$log" ||
   e2e_fail "the level's sprites are not released"
 

@@ -75,6 +75,18 @@ e2e_hold_until() {
   return "$status"
 }
 
+# e2e_type_keys KEY...: each key held 0.3 s and released for 0.3 s, long
+# enough for a slow game to poll it down and then up.
+e2e_type_keys() {
+  local key
+  for key in "$@"; do
+    xdotool keydown --delay 0 "$key"
+    sleep 0.3
+    xdotool keyup --delay 0 "$key"
+    sleep 0.3
+  done
+}
+
 e2e_start_xvfb() {
   local size=${1:-1024x768}
   exec 3> "$E2E_TMP/display"
