@@ -3,7 +3,7 @@
 #include "engine/app/GameStateRouter.h"
 #include "engine/app/VexorApplicationManager.h"
 #include "engine/graphics/GraphicsLayer.h"
-#include "world/WorldObject.h"
+#include "world/PlayerShip.h"
 
 #include <initializer_list>
 
