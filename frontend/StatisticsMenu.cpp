@@ -81,6 +81,13 @@ void CStatisticsMenu::FillLevelResult(int32_t levelIndex, int32_t difficulty, fl
     m_difficulty = difficulty;
 }
 
+void CStatisticsMenu::FillLevelResult(CGameManager& game)
+{
+    CLevel& level = game.m_level;
+    FillLevelResult(game.m_playerSettings.m_levelIndex, game.m_playerSettings.m_difficulty, level.m_playTime,
+                    level.m_levelScore, level.m_enemyTotal, level.CountLiveEnemies());
+}
+
 void CStatisticsMenu::FormatLine(int32_t line, char* text, size_t size) const
 {
     const int32_t difficulty = Difficulty(m_difficulty);

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class CGameManager;
+
 // The results of a completed level, revealed a line at a time while a total
 // counts up beneath them, with "Next Level" (the bonus banked, the next
 // level, the auto-save, the world map) and "Restart Level" (the world map
@@ -33,6 +35,9 @@ public:
     // held inside the tables.
     void FillLevelResult(int32_t levelIndex, int32_t difficulty, float playTime, int32_t levelScore,
                          int32_t enemyTotal, int32_t liveEnemies);
+    // The same from the progress record and the level as it ended, before
+    // it is cleared.
+    void FillLevelResult(CGameManager& game);
     // Slot 7: the progress record (already advanced) and the statistics
     // screen as last shown, no level image.
     void AutoSave();

@@ -44,16 +44,8 @@ struct VexorStateTargets
     void ForwardMouseMove(int dx, int dy) { CMenuDialog::ForwardMouseMove(dx, dy); }
     void ForwardMouseButtonDown(int button) { CMenuDialog::ForwardMouseButtonDown(button); }
     void ForwardMouseButtonUp(int button) { CMenuDialog::ForwardMouseButtonUp(button); }
-    // The level has ended and is not cleared yet: its live enemies are the
-    // ones the level ended with.
-    void FillLevelResult()
-    {
-        CGameManager& game = app.m_gameManager;
-        CLevel& level = game.m_level;
-        app.m_statisticsScreen.m_statisticsMenu.FillLevelResult(
-            game.m_playerSettings.m_levelIndex, game.m_playerSettings.m_difficulty, level.m_playTime,
-            level.m_levelScore, level.m_enemyTotal, level.CountLiveEnemies());
-    }
+    // The level has ended and is not cleared yet: its live enemies are the ones it ended with.
+    void FillLevelResult() { app.m_statisticsScreen.m_statisticsMenu.FillLevelResult(app.m_gameManager); }
     void CopyProgressLevelToWorldMap()
     {
         app.m_worldMapScreen.m_currentLevelIndex = app.m_gameManager.m_playerSettings.m_levelIndex;
