@@ -143,6 +143,7 @@ TEST(InGameMenu, ExitAsksAndLeavesTheGame)
     EXPECT_EQ(play.State(), 0) << "the game manager ends the game";
 }
 
+// The last ship's death asks the game-over question once its fade is over.
 TEST(InGameMenu, GameOverAnswers)
 {
     for (bool restart : {true, false})
@@ -150,16 +151,23 @@ TEST(InGameMenu, GameOverAnswers)
         SCOPED_TRACE(restart ? "OK" : "CANCEL");
         PlayFixture play;
         CPlayerSettings& progress = play.Progress();
-        progress.m_totalScore = 4321;
         progress.m_lives = 0;
         progress.m_difficulty = 2;
-        progress.m_shield = 40;
-        progress.m_secondaries = {WeaponRecord{9, 3, 0.0f}};
-        play.world.Game().ShowGameOverPrompt();
+        play.ship->m_hitPoints = 0;
+        play.world.Step();
+        play.world.EndFade();
+        play.world.Step();
         CPromptDialog& prompt = Menu(play).m_prompt;
         ASSERT_EQ(Current(), &prompt);
         EXPECT_STREQ(prompt.m_title.CStr(), "Game Over, would you like to restart last level?");
         EXPECT_EQ(prompt.m_context, CInGameMenu::GameOverQuestion);
+        // The death stored the ship's state; what the restart must change
+        // and what it must keep.
+        progress.m_totalScore = 4321;
+        progress.m_hull = -1;
+        progress.m_shield = 40;
+        progress.m_secondaries = {WeaponRecord{9, 3, 0.0f}};
+        const CPlayerSettings before = progress;
         prompt.m_selection = restart ? CPromptDialog::Ok : CPromptDialog::Cancel;
         play.Tap(PlayKey::Enter);
         if (restart)
@@ -168,11 +176,13 @@ TEST(InGameMenu, GameOverAnswers)
             EXPECT_EQ(play.world.App().m_worldMapScreen.m_currentLevelIndex, 4);
             EXPECT_EQ(progress.m_totalScore, 0);
             EXPECT_EQ(progress.m_lives, 3);
-            EXPECT_EQ(progress.m_hull, play.ship ? 250 : 0) << "the ship's full hit points";
+            EXPECT_EQ(progress.m_hull, 250) << "the ship's full hit points";
             EXPECT_EQ(progress.m_shield, 0);
             EXPECT_EQ(progress.m_levelIndex, 4);
             EXPECT_EQ(progress.m_difficulty, 2);
-            EXPECT_EQ(progress.m_secondaries.size(), 1u);
+            EXPECT_EQ(progress.m_primaries, before.m_primaries);
+            EXPECT_EQ(progress.m_secondaries, before.m_secondaries);
+            EXPECT_EQ(progress.m_items, before.m_items);
             EXPECT_EQ(play.world.Level().CountObjects(0), 0);
             EXPECT_EQ(Current(), &play.world.App().m_worldMapScreen.m_worldMapMenu) << "the map's own dialog";
         }
