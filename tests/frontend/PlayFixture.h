@@ -37,7 +37,7 @@ public:
     // The level finished and its fade over: the statistics screen.
     void FinishLevel();
 
-    int32_t State() { return world.App().GameState; }
+    int32_t State() { return static_cast<int32_t>(world.App().m_gameState); }
     CPlayerSettings& Progress() { return world.Game().m_playerSettings; }
     // The save folder, as a native path.
     static std::string SaveFolder();
