@@ -2,11 +2,11 @@
 
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/sound/KSVAudioSource.h"
+#include "units/ArmageddonWave.h"
 #include "units/EffectParts.h"
 #include "world/Level.h"
 
 CKVSprite CNukeExplosion::s_glowSprite;
-CKVSprite CNukeExplosion::s_waveSprite;
 CKSVAudioBuffer CNukeExplosion::s_sound;
 bool CNukeExplosion::s_spritesLoaded = false;
 bool CNukeExplosion::s_soundsLoaded = false;
@@ -74,7 +74,7 @@ void CNukeExplosion::Render()
     if (CSpriteFrame* glow = s_glowSprite.GetFrame(0))
         glow->DrawKeyframe(screenX, screenY, key);
     m_ringTrack.Evaluate(elapsed, key);
-    if (CSpriteFrame* ring = s_waveSprite.GetFrame(0))
+    if (CSpriteFrame* ring = CArmageddonWave::s_waveSprite.GetFrame(0))
         ring->DrawKeyframe(screenX, screenY, key);
     RestoreEffectBlend();
 }
@@ -84,7 +84,6 @@ void CNukeExplosion::LoadSprites()
     if (s_spritesLoaded)
         return;
     s_glowSprite.Load("NukeGlow");
-    s_waveSprite.Load("ArmageddonWave");
     s_spritesLoaded = true;
 }
 
@@ -99,7 +98,6 @@ void CNukeExplosion::LoadSounds()
 void CNukeExplosion::ReleaseResources()
 {
     s_glowSprite.Release();
-    s_waveSprite.Release();
     s_sound.Release();
     s_spritesLoaded = false;
     s_soundsLoaded = false;

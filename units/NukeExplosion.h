@@ -32,11 +32,9 @@ public:
     static void LoadSprites();
     static void LoadSounds();
     static void ReleaseResources();
+    // The ring is drawn with the Armageddon wave's picture, which the
+    // weapons load for every level.
     static CKVSprite s_glowSprite;
-    // The ring is the item weapon Armageddon's "ArmageddonWave" picture;
-    // this class loads it for itself until that weapon's handle is loaded
-    // for every level.
-    static CKVSprite s_waveSprite;
     static CKSVAudioBuffer s_sound;
 
     CKSVAudioSource* m_pSound = nullptr; // owned

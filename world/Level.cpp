@@ -42,11 +42,10 @@ void ForEach(CWorldObject* head, Visit visit)
 
 void ForEachResources(int32_t theme, void (*ClassResources::*function)())
 {
-    for (int32_t group : {AllThemes, theme})
+    for (int32_t group : {AllThemes, theme, AllWeapons})
         for (const ClassResources& resources : ClassResourcesOf(group))
             if (resources.*function)
                 (resources.*function)();
-    // The weapons' resources follow here once the weapon classes exist.
 }
 
 float SquaredDistance(const float a[2], float x, float y)
@@ -343,8 +342,10 @@ void CLevel::CenterCursor()
 
 void CLevel::Start()
 {
-    // The weapons' difficulty is published here once the weapons exist, and
-    // the HUD reset once there is one.
+    // The weapons scale their damage by it at their first Update.  The HUD
+    // is reset here once there is one.
+    if (m_pSettings)
+        PublishedDifficulty = m_pSettings->m_difficulty;
     m_finished = 0;
     m_effects.m_pLevel = this;
     for (CWorldObject* head : m_listHeads)

@@ -6,6 +6,7 @@
 #include "units/NukeExplosion.h"
 #include "units/SmallExplosion.h"
 #include "units/SplinterEffect.h"
+#include "units/WeaponResources.h"
 #include "world/ParticleEmitter.h"
 #include "world/PlayerShip.h"
 #include "world/VortexHatch.h"
@@ -34,6 +35,9 @@ const std::vector<ClassResources> EveryTheme = {
 const std::vector<ClassResources> Egyptian = {};
 const std::vector<ClassResources> Space = {};
 const std::vector<ClassResources> Underground = {};
+const std::vector<ClassResources> Weapons = {
+    {"CWeapon", &LoadWeaponSprites, &LoadWeaponSounds, &ReleaseWeaponResources},
+};
 const std::vector<ClassResources> None = {};
 } // namespace
 
@@ -42,6 +46,7 @@ const std::vector<ClassResources>& ClassResourcesOf(int32_t themeGroup)
     switch (themeGroup)
     {
     case AllThemes: return EveryTheme;
+    case AllWeapons: return Weapons;
     case 0: return Egyptian;
     case 1: return Space;
     case 2: return Underground;

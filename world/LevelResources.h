@@ -17,7 +17,9 @@ struct ClassResources
 
 // The theme group of the classes every level needs.
 constexpr int32_t AllThemes = -1;
+// The weapons', which every level loads after all the others.
+constexpr int32_t AllWeapons = -2;
 
-// AllThemes, or theme 0 Egyptian, 1 Space, 2 Underground; empty for any
-// other theme.
+// AllThemes, AllWeapons, or theme 0 Egyptian, 1 Space, 2 Underground; empty
+// for any other theme.
 const std::vector<ClassResources>& ClassResourcesOf(int32_t themeGroup);

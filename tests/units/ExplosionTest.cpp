@@ -7,6 +7,7 @@
 #include "engine/graphics/SpriteAnimator.h"
 #include "engine/sound/KSVAudioSource.h"
 #include "tests/units/EffectTestLevel.h"
+#include "units/ArmageddonWave.h"
 #include "units/Debris.h"
 #include "units/HeavyExplosion.h"
 #include "units/MediumExplosion.h"
@@ -187,7 +188,7 @@ TEST_F(Explosions, SpritesWithoutFramesDrawNothing)
     for (void (*release)() : {&CSmallExplosion::ReleaseResources, &CMediumExplosion::ReleaseResources,
                               &CHeavyExplosion::ReleaseResources, &CNukeExplosion::ReleaseResources,
                               &CDebris::ReleaseResources, &CSplinterEffect::ReleaseResources,
-                              &CParticleEmitter::ReleaseResources})
+                              &CParticleEmitter::ReleaseResources, &CArmageddonWave::ReleaseResources})
         release();
     for (int32_t typeId : {52, 53, 54, 55, 56})
         ASSERT_NE(world.Level().Spawn(typeId, 100.0f, 100.0f), nullptr);
@@ -351,7 +352,7 @@ TEST_F(Explosions, TheNukeDrawsItsGlowThenItsRingEveryFrameAndEndsAfter2400Ms)
     ASSERT_NE(nuke, nullptr);
     EXPECT_EQ(nuke->m_lifeLeft, 2400.0f);
     const platform::Texture* glow = Texture(CNukeExplosion::s_glowSprite);
-    const platform::Texture* ring = Texture(CNukeExplosion::s_waveSprite);
+    const platform::Texture* ring = Texture(CArmageddonWave::s_waveSprite);
     ASSERT_NE(ring, nullptr);
     for (int update = 1; update <= 240; ++update)
     {

@@ -157,6 +157,7 @@ public:
         CWeapon* weapon = CreateWeapon(kind);
         weapon->Attach(ship, 0.0f, 42.0f);
         weapon->m_level = level;
+        weapon->ResetUpgradeTime();
         list.push_back(weapon);
         return weapon;
     }

@@ -80,6 +80,7 @@ public:
     }
     ~FakeWeapon() override { --s_alive; }
 
+    int32_t GetKind() override { return m_kind; }
     bool Fire() override
     {
         ++m_fires;
@@ -95,6 +96,7 @@ public:
     }
     void OnFireReleased() override { ++m_releases; }
 
+    int32_t m_kind = 0;
     bool m_fireAnswer = true;
     bool m_finished = false;
     int m_fires = 0;
