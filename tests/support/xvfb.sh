@@ -26,6 +26,10 @@
 #   e2e_answer_message_box ID [SECONDS]
 #                                     Return in the message box until the game
 #                                     ends; its status in E2E_STATUS
+#   e2e_game_on_black FOLDER LEVEL    a game folder of the demo pack and sound
+#                                     library whose first level is LEVEL (the
+#                                     level writer's text), played windowed
+#                                     with the layers off
 
 set -euo pipefail
 unset SDL_VIDEODRIVER # the real X driver
@@ -110,6 +114,19 @@ e2e_settings_folder() {
 e2e_seed_windowed_settings() {
   mkdir -p "$(e2e_settings_folder)"
   "$CRESTWING_TOOLS/write_settings" "$(e2e_settings_folder)/GameSettings.dat" --windowed
+}
+
+# Effects show on black there: no background picture, no middle layer.
+e2e_game_on_black() {
+  local folder=$1 demo="$CRESTWING_BUILD_DIR/game/Data" file
+  [ -f "$demo/2DArt.kvt" ] || e2e_fail "no demo data in $demo (the build's demo_data target writes it)"
+  mkdir -p "$(e2e_settings_folder)" "$folder/Data/Levels"
+  "$CRESTWING_TOOLS/write_settings" "$(e2e_settings_folder)/GameSettings.dat" --windowed --layers-off ||
+    e2e_fail "the settings writer failed"
+  for file in 2DArt.kvt CrestwingSFX.kap Ferrul.jpg; do ln -s "$demo/$file" "$folder/Data/$file"; done
+  printf '%s\n' "$2" > "$E2E_TMP/level.txt"
+  "$CRESTWING_TOOLS/make_level" "$E2E_TMP/level.txt" "$folder/Data/Levels/Level0.KVL" --pack "$demo/2DArt.kvt" ||
+    e2e_fail "the level writer refused the test level"
 }
 
 e2e_start_game() {

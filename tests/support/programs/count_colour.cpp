@@ -1,23 +1,27 @@
 // Counts the pixels of a region of a picture whose colour lies near a given
 // one, and prints how many there are and where their centre is:
-//   count_colour [--at-least] SOURCE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
-//                [-- [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...
+//   count_colour [--at-least | --scaled] SOURCE X Y WIDTH HEIGHT RRGGBB [TOLERANCE]
+//                [-- [--at-least | --scaled] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...
 // Each further region after "--" is counted in the same reading of the
 // picture (one moment of a window), on a line of its own.
 // SOURCE is a PNG file (a screenshot), or window:ID for the pixels of an X
 // window on $DISPLAY read at once, much faster than taking a screenshot
 // (for effects that show only a moment).  A pixel counts when each of its
 // red, green and blue differs from the colour's by at most TOLERANCE
-// (default 0); with --at-least, when each is at least the colour's.  The
-// region is cut to the picture.  Prints "COUNT CX CY", the centre being the
-// mean position of the counted pixels, or "0 - -" when none counts; status
-// 2 for bad arguments or a picture that can't be read.
+// (default 0); with --at-least, when each is at least the colour's; with
+// --scaled, when it is the colour dimmed, as a picture drawn additively on
+// black shows it where it fades: each channel within TOLERANCE of the
+// colour's times one factor from 1/4 to 1.  The region is cut to the
+// picture.  Prints "COUNT CX CY", the centre being the mean position of the
+// counted pixels, or "0 - -" when none counts; status 2 for bad arguments
+// or a picture that can't be read.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +55,8 @@ bool ParseInt(const char* text, long& out)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: count_colour [--at-least] FILE.png|window:ID X Y WIDTH HEIGHT RRGGBB [TOLERANCE]"
-                         " [-- [--at-least] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...\n");
+    std::fprintf(stderr, "usage: count_colour [--at-least | --scaled] FILE.png|window:ID X Y WIDTH HEIGHT RRGGBB"
+                         " [TOLERANCE] [-- [--at-least | --scaled] X Y WIDTH HEIGHT RRGGBB [TOLERANCE]]...\n");
     return 2;
 }
 
@@ -147,6 +151,37 @@ bool ReadWindow(const char* id, const Area& region, Pixels& out)
         std::fprintf(stderr, "count_colour: cannot read window %s\n", id);
     return good;
 }
+bool Matches(const unsigned char* pixel, const long wanted[3], long tolerance, bool atLeast)
+{
+    for (int c = 0; c < 3; ++c)
+    {
+        const long difference = static_cast<long>(pixel[c]) - wanted[c];
+        if (atLeast ? difference < 0 : difference > tolerance || -difference > tolerance)
+            return false;
+    }
+    return true;
+}
+
+// The pixel is the colour times a factor from 1/4 to 1, within the
+// tolerance: the factor that fits it best, by least squares.
+bool IsDimmed(const unsigned char* pixel, const long wanted[3], long tolerance)
+{
+    double dot = 0.0;
+    double norm = 0.0;
+    for (int c = 0; c < 3; ++c)
+    {
+        dot += static_cast<double>(pixel[c]) * static_cast<double>(wanted[c]);
+        norm += static_cast<double>(wanted[c]) * static_cast<double>(wanted[c]);
+    }
+    if (norm == 0.0 || dot / norm < 0.25)
+        return false;
+    const double factor = std::min(dot / norm, 1.0);
+    for (int c = 0; c < 3; ++c)
+        if (std::fabs(static_cast<double>(pixel[c]) - factor * static_cast<double>(wanted[c])) >
+            static_cast<double>(tolerance))
+            return false;
+    return true;
+}
 } // namespace
 
 namespace
@@ -155,6 +190,7 @@ struct Query
 {
     Area region;
     bool atLeast = false;
+    bool scaled = false;
     long wanted[3] = {0, 0, 0};
     long tolerance = 0;
 };
@@ -210,13 +246,8 @@ void Count(const Pixels& pixels, const Query& query)
             if (x < read.x || y < read.y || x >= read.x + read.width || y >= read.y + read.height)
                 continue;
             const unsigned char* p = &pixels.rgb[(static_cast<size_t>((y - read.y) * read.width + (x - read.x))) * 3];
-            bool counts = true;
-            for (int c = 0; c < 3; ++c)
-            {
-                const long difference = static_cast<long>(p[c]) - query.wanted[c];
-                counts = counts && (query.atLeast ? difference >= 0
-                                                  : difference <= query.tolerance && -difference <= query.tolerance);
-            }
+            const bool counts = query.scaled ? IsDimmed(p, query.wanted, query.tolerance)
+                                             : Matches(p, query.wanted, query.tolerance, query.atLeast);
             if (!counts)
                 continue;
             ++count;
@@ -232,29 +263,36 @@ void Count(const Pixels& pixels, const Query& query)
 
 int main(int argc, char** argv)
 {
+    // A region's mode, "--at-least" or "--scaled", before it; the first
+    // region's before the source.
+    auto takeMode = [&](int& at, Query& query) {
+        if (at < argc && std::strcmp(argv[at], "--at-least") == 0)
+            query.atLeast = true;
+        else if (at < argc && std::strcmp(argv[at], "--scaled") == 0)
+            query.scaled = true;
+        else
+            return;
+        ++at;
+    };
     int first = 1;
-    const bool atLeast = argc > 1 && std::strcmp(argv[1], "--at-least") == 0;
-    if (atLeast)
-        ++first;
+    Query next;
+    takeMode(first, next);
     if (argc - first < 1)
         return Usage();
     const std::string source = argv[first];
     std::vector<Query> queries;
-    bool nextAtLeast = atLeast;
     int start = first + 1;
     for (int i = start; i <= argc; ++i)
     {
         if (i < argc && std::strcmp(argv[i], "--") != 0)
             continue;
-        Query query;
-        query.atLeast = nextAtLeast;
-        if (!ParseQuery(argv + start, i - start, query))
+        if (!ParseQuery(argv + start, i - start, next))
             return Usage();
-        queries.push_back(query);
+        queries.push_back(next);
         start = i + 1;
-        nextAtLeast = start < argc && std::strcmp(argv[start], "--at-least") == 0;
-        if (nextAtLeast)
-            ++start;
+        next = Query();
+        takeMode(start, next);
+        i = start - 1;
     }
 
     Pixels pixels;
