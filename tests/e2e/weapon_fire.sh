@@ -46,12 +46,15 @@ shot="$E2E_TMP/shot.png"
 e2e_enter_level "$id" "$log" || e2e_fail "the game did not reach its first level"
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
 
-# colour SHOT X Y W H RRGGBB: how many pixels of the region show the colour,
-# dimmed as additive drawing fades it.
+# The checks read SOURCE, a screenshot or window:ID for the window's pixels
+# at once: the game is looked at as often as a busy machine allows.
+win="window:$id"
+# colour SOURCE X Y W H RRGGBB: how many pixels of the region show the
+# colour, dimmed as additive drawing fades it.
 colour() { "$count" --scaled "$1" "$2" "$3" "$4" "$5" "$6" 40 | cut -d' ' -f1; }
 # The bullets' gold (their trail is about the same).
 bullets() { colour "$1" "$2" "$3" "$4" "$5" FFC040; }
-# ship SHOT: "X Y" of the ship's blue body inside the walls.
+# ship SOURCE: "X Y" of the ship's blue body inside the walls.
 ship() {
   local n x y
   read -r n x y <<< "$("$count" "$1" 96 88 640 448 3070E0 40)"
@@ -65,13 +68,17 @@ fired_ahead() {
   [ "$(bullets "$1" $((x + 60)) $((y - 15)) $((700 - x)) 30)" -ge 20 ] &&
     [ "$(bullets "$1" $((x - 130)) $((y - 40)) 100 80)" = "0" ]
 }
-# Sparks at the wall: the small explosion's gold and white spread over
-# the rows above and below the line of fire, where no bullet flies.
-sparks() {
+# Sparks at the wall: drawn additively over its sand they whiten it where
+# the bullets strike, which neither a bullet nor its trail does.  The ship
+# bobs and the bullets near the wall left it earlier, so the band is wide.
+whitened_wall() {
   local x y
   read -r x y <<< "$(ship "$1")" || return 1
-  [ "$("$count" --at-least "$1" 706 $((y - 30)) 30 18 A06000 | cut -d' ' -f1)" -ge 10 ] ||
-    [ "$("$count" --at-least "$1" 706 $((y + 12)) 30 18 A06000 | cut -d' ' -f1)" -ge 10 ]
+  "$count" --at-least "$1" 736 $((y - 50)) 40 100 E0E0C0 | cut -d' ' -f1
+}
+sparks() {
+  local n
+  n=$(whitened_wall "$1") && [ "$n" -ge 30 ]
 }
 # The fan's outer bullets above and below the heading line near the ship.
 fan() {
@@ -85,28 +92,60 @@ plasma_ahead() {
   read -r x y <<< "$(ship "$1")" || return 1
   [ "$(colour "$1" $((x + 80)) $((y - 15)) $((700 - x)) 30 60C0FF)" -ge 20 ]
 }
+# What the window shows now, for a failure's message.
+seen() {
+  local x y
+  read -r x y <<< "$(ship "$win")" || { echo "no ship"; return; }
+  echo "the ship at ($x, $y), gold ahead $(bullets "$win" $((x + 60)) $((y - 15)) $((700 - x)) 30)," \
+    "behind $(bullets "$win" $((x - 130)) $((y - 40)) 100 80), above $(bullets "$win" "$x" $((y - 200)) 220 160)," \
+    "below $(bullets "$win" "$x" $((y + 40)) 220 160); whitened wall $(whitened_wall "$win");" \
+    "blue ahead $(colour "$win" $((x + 80)) $((y - 15)) $((700 - x)) 30 60C0FF)"
+}
 
-fire_until() { # SECONDS CHECK: left Control held until a screenshot passes CHECK
-  e2e_hold_until Control_L "$1" e2e_screen_shows "$id" "$shot" "$2"
+fire_until() { # SECONDS CHECK: left Control held until the window passes CHECK
+  e2e_hold_until Control_L "$1" "$2" "$win"
 }
 # The ship's shield shows while it is invulnerable; the body shows at once.
-e2e_wait_screen "$id" "$shot" 60 ship > /dev/null || e2e_fail "no ship on the screen"
-fire_until 30 fired_ahead || e2e_fail "left Control held shows no bullets ahead of the ship only"
-cp "$shot" "$E2E_TMP/bullets.png"
-fire_until 30 sparks || e2e_fail "no sparks where the bullets meet the wall"
-cp "$shot" "$E2E_TMP/sparks.png"
+e2e_wait_until 60 ship "$win" > /dev/null || e2e_fail "no ship on the screen"
+! sparks "$win" || e2e_fail "the wall shows sparks before a shot: $(seen)"
+fire_until 30 fired_ahead || e2e_fail "left Control held shows no bullets ahead of the ship only: $(seen)"
+fire_until 30 sparks || e2e_fail "no sparks where the bullets meet the wall: $(seen)"
 
-# The cheat words: the letters act on nothing else.  The P of FIREPOWER
-# pauses the game and its release is not typed; a second P resumes, and its
-# release is.  P is held until the walls show the pause shade or its end.
+# The game reads the keyboard's state once a frame: a key is seen only if
+# it is down at a frame's start, which a busy machine may delay by more
+# than any fixed pause.  While the gun fires, each frame moves the bullets,
+# so a key stays down, and then up, until the window has shown two new
+# pictures.
+picture() { "$count" --scaled "$win" 96 88 640 448 FFC040 40; }
+frames() { # N: waits for N new pictures
+  local n=$1 last now deadline=$((SECONDS + 60))
+  last=$(picture)
+  while [ "$n" -gt 0 ]; do
+    [ "$SECONDS" -lt "$deadline" ] || e2e_fail "the game shows no new frames: $(seen)"
+    sleep 0.05
+    now=$(picture)
+    [ "$now" = "$last" ] || n=$((n - 1))
+    last=$now
+  done
+}
+# The cheat words' letters, typed while the fire key is held (its release
+# would come between them as a key without a letter).  The ring of typed
+# letters takes each key as it is let go, so each key is let go as the next
+# goes down, and two pictures pass before the one after: the game sees
+# every key down, and the releases one at a time in their order.  The P of
+# FIREPOWER pauses the game and its release is not typed; a second P
+# resumes, and its release is.  P is held until the walls show the pause
+# shade or its end.
 type_keys() {
-  local key
+  local key last=""
   for key in "$@"; do
     xdotool keydown --delay 0 "$key"
-    sleep 0.3
-    xdotool keyup --delay 0 "$key"
-    sleep 0.3
+    [ -z "$last" ] || xdotool keyup --delay 0 "$last"
+    frames 2
+    last=$key
   done
+  xdotool keyup --delay 0 "$last"
+  frames 2
 }
 # The left wall's mean grey, 0 to 1, and the picture at full brightness.
 wall_brightness() {
@@ -126,26 +165,26 @@ press_until() { # KEY CHECK
   return 1
 }
 
-for attempt in 1 2 3 4 5; do
+fanned=""
+for attempt in 1 2 3; do
+  xdotool keydown --delay 0 Control_L
   type_keys q x m a x l e v e l s
-  sleep 0.5
-  fire_until 10 fan && break
+  xdotool keyup --delay 0 Control_L
+  fire_until 10 fan && fanned=yes && break
 done
-fan "$shot" || e2e_fail "after QXMAXLEVELS no bullets above and below the heading near the ship"
-cp "$shot" "$E2E_TMP/fan.png"
+[ -n "$fanned" ] || e2e_fail "after QXMAXLEVELS no bullets above and below the heading near the ship: $(seen)"
 
-for attempt in 1 2 3 4 5; do
+plasma=""
+for attempt in 1 2 3; do
+  xdotool keydown --delay 0 Control_L
   type_keys q x f i r e
   press_until p dimmed || e2e_fail "P does not pause the game"
-  sleep 0.5
   press_until p undimmed || e2e_fail "a second P does not resume the game"
-  type_keys o w e r
-  sleep 0.5
-  e2e_hold 2
-  fire_until 10 plasma_ahead && break
+  type_keys o w e r 2
+  xdotool keyup --delay 0 Control_L
+  fire_until 10 plasma_ahead && plasma=yes && break
 done
-plasma_ahead "$shot" || e2e_fail "after QXFIREPOWER and the key 2 no plasma shots ahead of the ship"
-cp "$shot" "$E2E_TMP/plasma.png"
+[ -n "$plasma" ] || e2e_fail "after QXFIREPOWER and the key 2 no plasma shots ahead of the ship: $(seen)"
 
 e2e_close_window "$id"
 e2e_wait_exit 60; status=$E2E_STATUS
