@@ -8,6 +8,7 @@
 #include "engine/graphics/GraphicsLayer.h"
 #include "engine/io/GameFile.h"
 #include "units/Weapon.h"
+#include "world/Hud.h"
 #include "world/LevelResources.h"
 #include "world/PlayerSettings.h"
 #include "world/PlayerShip.h"
@@ -342,11 +343,12 @@ void CLevel::CenterCursor()
 
 void CLevel::Start()
 {
-    // The weapons scale their damage by it at their first Update.  The HUD
-    // is reset here once there is one.
+    // The weapons scale their damage by it at their first Update.
     if (m_pSettings)
         PublishedDifficulty = m_pSettings->m_difficulty;
     m_finished = 0;
+    if (g_pHud)
+        g_pHud->Reset();
     m_effects.m_pLevel = this;
     for (CWorldObject* head : m_listHeads)
         ForEach(head, [](CWorldObject* obj) { obj->OnInit(); });

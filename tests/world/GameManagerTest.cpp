@@ -507,7 +507,9 @@ TEST_F(Routing, DropHatchLetsTheCarriedHatchGo)
 TEST_F(Routing, ResumingAMessagePauseClosesTheInfoBarAndLatches)
 {
     Tap(PKey);
+    // Fully out, as a message pause finds it.
     Game().m_hud.m_infoBarState = CHud::InfoBarShown;
+    Game().m_hud.m_infoBarSlide = 0.0f;
     world.Press(PKey);
     world.Step();
     EXPECT_FALSE(Paused());
