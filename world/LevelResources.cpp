@@ -7,6 +7,7 @@
 #include "units/SmallExplosion.h"
 #include "units/SplinterEffect.h"
 #include "units/WeaponResources.h"
+#include "world/Item.h"
 #include "world/ParticleEmitter.h"
 #include "world/PlayerShip.h"
 #include "world/VortexHatch.h"
@@ -19,6 +20,7 @@ namespace
 // splinters, and last the shared particle sprite.
 const std::vector<ClassResources> EveryTheme = {
     {"CPlayerShip", &CPlayerShip::LoadSprites, &CPlayerShip::LoadSounds, &CPlayerShip::ReleaseResources},
+    {"CItem", &CItem::LoadSprites, &CItem::LoadSounds, &CItem::ReleaseResources},
     {"CVortexHatch", &CVortexHatch::LoadSprites, nullptr, &CVortexHatch::ReleaseResources},
     {"CSmallExplosion", &CSmallExplosion::LoadSprites, &CSmallExplosion::LoadSounds,
      &CSmallExplosion::ReleaseResources},

@@ -6,6 +6,7 @@
 #include "engine/io/GameFile.h"
 #include "units/Debris.h"
 #include "units/SmallExplosion.h"
+#include "world/Item.h"
 #include "world/Level.h"
 #include "world/ParticleEmitter.h"
 
@@ -145,15 +146,21 @@ void CWorldObject::Die()
     }
     if (m_dropKind != -1)
     {
-        CWorldObject* item = m_pLevel->CreateObject(ItemType);
-        if (item)
+        CWorldObject* obj = m_pLevel->CreateObject(ItemType);
+        if (obj)
         {
             float position[2];
             GetPosition(position);
-            item->m_x = position[0];
-            item->m_y = position[1];
-            m_pLevel->AddObject(item, false);
-            item->OnInit();
+            obj->m_x = position[0];
+            obj->m_y = position[1];
+            m_pLevel->AddObject(obj, false);
+            // A level's creator may make another class for the type id.
+            if (CItem* item = dynamic_cast<CItem*>(obj))
+            {
+                item->m_kind = m_dropKind;
+                item->m_amount = m_dropAmount;
+            }
+            obj->OnInit();
         }
     }
     if (m_pSmoke)

@@ -6,6 +6,7 @@
 #include "units/MediumExplosion.h"
 #include "units/NukeExplosion.h"
 #include "units/SmallExplosion.h"
+#include "world/Item.h"
 #include "world/PlayerShip.h"
 #include "world/WorldObject.h"
 
@@ -36,7 +37,7 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CEgyptianGate", nullptr}, // 2
     {"CEgyptianGateButton", nullptr}, // 3
     {"CEgyptianHummer", nullptr}, // 4
-    {"CItem", nullptr}, // 5
+    {"CItem", &Make<CItem>}, // 5
     {"CEgyptianSwinger", nullptr}, // 6
     {"CEgyptianRocketLauncher", nullptr}, // 7
     {"CEgyptianFlamer", nullptr}, // 8

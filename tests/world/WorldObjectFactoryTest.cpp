@@ -33,7 +33,7 @@ const TypeRow Types[] = {
     {2, "CEgyptianGate", "EgyptianGate", 0, 2, -1, 0, false},
     {3, "CEgyptianGateButton", "EgyptianGateButton", 0, 1, -1, 0, false},
     {4, "CEgyptianHummer", "EgyptianHummer", 0, 2, -1, 0, false},
-    {5, "CItem", "Item Object", 0, 2, -1, 0, false},
+    {5, "CItem", "Item Object", 0, 2, -1, 0, true},
     {6, "CEgyptianSwinger", "EgyptianSwinger", 0, 2, -1, 0, false},
     {7, "CEgyptianRocketLauncher", "Egyptian RocketLauncher", 0, 1, 12, 300, false},
     {8, "CEgyptianFlamer", "Egyptian Flamer", 0, 1, 12, 200, false},
