@@ -5,6 +5,7 @@
 #include "tests/support/lib/RecordingGraphicsDevice.h"
 #include "tests/support/lib/SpriteFixtures.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tests/support/lib/WorldFixture.h"
 #include "tests/world/WorldTestObjects.h"
 #include "tools/SpritePackWriter.h"
 #include "units/Weapon.h"
@@ -483,4 +484,125 @@ TEST_F(Items, ADeadObjectsDropIsAnItemOfItsKindAndAmountMadeBeforeItsStart)
         level.RemoveObject(dead);
     }
 }
+
+// A walled room with the ship at (368, 356) and the items the test adds.
+std::string Room(const std::string& items)
+{
+    return "theme egyptian\n"
+           "tile B Eg_TileBlock\n"
+           "map\nBBBBBBBBBBBB\nB..........B\nB..........B\nB..........B\nB..........B\n"
+           "B..........B\nB..........B\nB..........B\nBBBBBBBBBBBB\nend\n"
+           "object PlayerShip x=368 y=356 angle=3.1415927 dropKind=-1\n" +
+           items;
+}
+
+CItem* NthItem(CLevel& level, int n)
+{
+    for (CWorldObject* obj : ListOf(level, 0))
+        if (auto* item = dynamic_cast<CItem*>(obj); item && n-- == 0)
+            return item;
+    return nullptr;
+}
+
+// Through the level's own contact pass: the item's hit test is the pick-up.
+TEST(ItemsInPlay, TheContactPassGivesItemsWithinHalfTheShipsRadiusToTheLivingShipAlone)
+{
+    WorldFixture world;
+    ASSERT_TRUE(world.Load(Room("object Item x=379.9 y=356 kind=21\n"
+                                "object Item x=356 y=356 kind=19 amount=50\n")));
+    world.Start();
+    CLevel& level = world.Level();
+    auto* ship = dynamic_cast<CPlayerShip*>(level.m_pPlayer);
+    ASSERT_NE(ship, nullptr);
+    ASSERT_EQ(ship->m_radius, 25);
+    CItem* near = NthItem(level, 0);
+    CItem* atTwelve = NthItem(level, 1);
+    ASSERT_TRUE(near && atTwelve);
+    ship->m_x = 368.0f;
+    ship->m_y = 356.0f;
+    const int32_t lives = level.m_pSettings->m_lives;
+    const int32_t shield = ship->m_shield;
+
+    level.ApplyContactDamage();
+    EXPECT_TRUE(near->m_taken) << "11.9 px";
+    EXPECT_FALSE(atTwelve->m_taken) << "12 px";
+    EXPECT_EQ(level.m_pSettings->m_lives, lives + 1);
+    EXPECT_EQ(ship->m_shield, shield);
+    EXPECT_STREQ(world.Game().m_hud.m_message.CStr(), " One Life Up ");
+
+    // A dead ship takes nothing, however close.
+    atTwelve->m_x = 368.0f;
+    ship->m_hitPoints = -1;
+    level.ApplyContactDamage();
+    EXPECT_FALSE(atTwelve->m_taken);
+    ship->m_hitPoints = 100;
+
+    // A shot's hit query passes through the item lying there.
+    EXPECT_EQ(level.FindObjectHitAt(SIDE_PLAYER, 368.0f, 356.0f, ship), nullptr);
+    EXPECT_EQ(level.FindObjectHitAtOtherSide(SIDE_ENEMY, 368.0f, 356.0f, nullptr), ship);
+    EXPECT_FALSE(atTwelve->m_taken);
+    level.ApplyContactDamage();
+    EXPECT_TRUE(atTwelve->m_taken);
+    EXPECT_EQ(ship->m_shield, std::min(shield + 50, 250));
+}
+
+TEST(ItemsInPlay, AnItemAHundredPixelsAwayDriftsInIsTakenAndGoes)
+{
+    WorldFixture world;
+    ASSERT_TRUE(world.Load(Room("object Item x=468 y=356 kind=21\n")));
+    world.Start();
+    world.EndFade();
+    CLevel& level = world.Level();
+    CItem* item = NthItem(level, 0);
+    ASSERT_NE(item, nullptr);
+    const int32_t lives = level.m_pSettings->m_lives;
+    float distance = level.DistanceToPlayer(item);
+    ASSERT_LT(distance, 150.0f);
+    for (int step = 0; step < 300 && !item->m_taken; ++step)
+    {
+        world.Step();
+        if (item->m_taken)
+            break;
+        const float now = level.DistanceToPlayer(item);
+        EXPECT_LT(now, distance) << "step " << step;
+        distance = now;
+    }
+    ASSERT_TRUE(item->m_taken);
+    EXPECT_EQ(level.m_pSettings->m_lives, lives + 1);
+    // The star's shrink, then it is gone.
+    world.Run(1100);
+    EXPECT_EQ(NthItem(level, 0), nullptr);
+}
+
+TEST(ItemsInPlay, AnItemRecordRoundTripsThroughTheLevelFileAndTheSavedImageWithItsAge)
+{
+    WorldFixture world;
+    const std::string source = Room("object Item x=700 y=200 kind=9 amount=7 age=1234.5 permanent=1\n"
+                                    "object Item x=600 y=420 kind=22 amount=-3 age=250\n");
+    const std::vector<uint8_t> bytes = world.Compile(source);
+    ASSERT_TRUE(world.LoadBytes(bytes));
+    CItem* kept = NthItem(world.Level(), 0);
+    CItem* ageing = NthItem(world.Level(), 1);
+    ASSERT_TRUE(kept && ageing);
+    EXPECT_EQ(kept->m_kind, 9);
+    EXPECT_EQ(kept->m_amount, 7);
+    EXPECT_EQ(kept->m_age, 1234.5f);
+    EXPECT_EQ(kept->m_permanent, 1);
+    EXPECT_EQ(kept->m_hitPoints, -1);
+    EXPECT_EQ(ageing->m_amount, -3);
+    EXPECT_EQ(world.Save(), bytes);
+
+    world.Start();
+    world.EndFade();
+    world.Run(1000);
+    const float age = ageing->m_age;
+    EXPECT_EQ(age, 1250.0f);
+    const std::vector<uint8_t> image = world.Save();
+    ASSERT_TRUE(world.LoadBytes(image));
+    ASSERT_NE(NthItem(world.Level(), 1), nullptr);
+    EXPECT_EQ(NthItem(world.Level(), 1)->m_age, age) << "a restored item keeps its age";
+    EXPECT_EQ(NthItem(world.Level(), 0)->m_age, 1234.5f);
+    EXPECT_EQ(world.Save(), image);
+}
 } // namespace
+
