@@ -1,4 +1,5 @@
 #include "engine/app/ApplicationManager.h"
+#include "engine/app/VexorApplicationManager.h"
 #include "engine/app/GameRand.h"
 #include "engine/graphics/GraphicsLayer.h"
 #include "engine/graphics/SpriteFrame.h"
@@ -7,6 +8,7 @@
 #include "tests/support/lib/TempFolder.h"
 #include "tests/support/lib/WorldFixture.h"
 #include "tests/world/WorldTestObjects.h"
+#include "tools/ScratchGameFile.h"
 #include "tools/SpritePackWriter.h"
 #include "units/Weapon.h"
 #include "units/WeaponFactory.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -603,6 +607,51 @@ TEST(ItemsInPlay, AnItemRecordRoundTripsThroughTheLevelFileAndTheSavedImageWithI
     EXPECT_EQ(NthItem(world.Level(), 1)->m_age, age) << "a restored item keeps its age";
     EXPECT_EQ(NthItem(world.Level(), 0)->m_age, 1234.5f);
     EXPECT_EQ(world.Save(), image);
+}
+
+TEST(ItemsInDemoLevels, EveryKindLiesSomewhereInTheOpenAndTheFirstLevelHasRepairsALifeThePlasmaAndScore)
+{
+    WorldFixture world;
+    world.App().m_settings.SetLayers(true, false);
+    const char* build = std::getenv("CRESTWING_BUILD_DIR");
+    const std::string folder = std::string(build && *build ? build : "..") + "/game/Data/Levels/";
+    std::set<int32_t> kinds;
+    std::set<int32_t> themes;
+    int permanent = 0;
+    for (int index = 0; CVexorApplicationManager::LevelFileName(index); ++index)
+    {
+        std::string path = CVexorApplicationManager::LevelFileName(index);
+        path = folder + path.substr(path.find_last_of('\\') + 1);
+        SCOPED_TRACE(path);
+        CLevel level;
+        ScratchGameFile file(ReadWholeFile(path));
+        ASSERT_TRUE(level.Load(file, world.PixelPack()));
+        std::multiset<int32_t> here;
+        for (CWorldObject* obj = level.m_listHeads[0]; obj; obj = obj->m_pNext)
+            if (auto* item = dynamic_cast<CItem*>(obj))
+            {
+                EXPECT_EQ(item->m_hitPoints, -1) << "else the level blows it up at once";
+                EXPECT_EQ(item->m_dropKind, -1);
+                EXPECT_EQ(item->m_age, 0.0f);
+                EXPECT_GT(item->m_amount, 0);
+                EXPECT_FALSE(level.m_tileMap.IsSolidAt(static_cast<int32_t>(item->m_x), static_cast<int32_t>(item->m_y)));
+                here.insert(item->m_kind);
+                kinds.insert(item->m_kind);
+                permanent += item->m_permanent;
+                themes.insert(level.m_theme);
+            }
+        EXPECT_FALSE(here.empty());
+        if (index == 0)
+        {
+            for (int32_t kind : {18, 19, 21, 1, 22})
+                EXPECT_EQ(here.count(kind), kind == 22 ? 2u : 1u) << kind;
+        }
+    }
+    EXPECT_EQ(kinds.size(), 23u);
+    EXPECT_EQ(*kinds.begin(), 0);
+    EXPECT_EQ(*kinds.rbegin(), 22);
+    EXPECT_EQ(themes.size(), 3u);
+    EXPECT_GE(permanent, 3);
 }
 } // namespace
 
