@@ -550,16 +550,19 @@ TEST(ItemsInPlay, TheContactPassGivesItemsWithinHalfTheShipsRadiusToTheLivingShi
     EXPECT_EQ(ship->m_shield, std::min(shield + 50, 250));
 }
 
-TEST(ItemsInPlay, AnItemAHundredPixelsAwayDriftsInIsTakenAndGoes)
+TEST(ItemsInPlay, AnItemAHundredPixelsAwayDriftsInAndIsTakenWithItsSoundOneOutOfReachExpiresSilently)
 {
     WorldFixture world;
-    ASSERT_TRUE(world.Load(Room("object Item x=468 y=356 kind=21\n")));
+    ASSERT_TRUE(world.Load(Room("object Item x=468 y=356 kind=21\n"
+                                "object Item x=120 y=120 kind=19\n")));
     world.Start();
     world.EndFade();
     CLevel& level = world.Level();
     CItem* item = NthItem(level, 0);
-    ASSERT_NE(item, nullptr);
+    CItem* farAway = NthItem(level, 1);
+    ASSERT_TRUE(item && farAway);
     const int32_t lives = level.m_pSettings->m_lives;
+    const int32_t shield = dynamic_cast<CPlayerShip*>(level.m_pPlayer)->m_shield;
     float distance = level.DistanceToPlayer(item);
     ASSERT_LT(distance, 150.0f);
     for (int step = 0; step < 300 && !item->m_taken; ++step)
@@ -573,9 +576,22 @@ TEST(ItemsInPlay, AnItemAHundredPixelsAwayDriftsInIsTakenAndGoes)
     }
     ASSERT_TRUE(item->m_taken);
     EXPECT_EQ(level.m_pSettings->m_lives, lives + 1);
+    EXPECT_NE(CItem::s_pickupSounds[3].m_pSource, nullptr) << "the life's sound plays";
     // The star's shrink, then it is gone.
     world.Run(1100);
+    EXPECT_EQ(NthItem(level, 1), nullptr);
+    ASSERT_EQ(NthItem(level, 0), farAway);
+
+    // The one out of reach: gone at 16 s, without its sound or its shield.
+    world.Run(16000.0f - farAway->m_age);
+    ASSERT_EQ(NthItem(level, 0), farAway);
+    // Past 16000 ms it is done, and the next update removes it.
+    world.Step();
+    ASSERT_TRUE(farAway->m_taken);
+    world.Step();
     EXPECT_EQ(NthItem(level, 0), nullptr);
+    EXPECT_EQ(CItem::s_pickupSounds[2].m_pSource, nullptr);
+    EXPECT_EQ(dynamic_cast<CPlayerShip*>(level.m_pPlayer)->m_shield, shield);
 }
 
 TEST(ItemsInPlay, AnItemRecordRoundTripsThroughTheLevelFileAndTheSavedImageWithItsAge)
