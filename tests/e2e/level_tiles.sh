@@ -17,9 +17,9 @@ game="$E2E_TMP/game"
 mkdir -p "$game/Data/Levels"
 for file in 2DArt.kvt CrestwingSFX.kap Ferrul.jpg; do ln -s "$demo/$file" "$game/Data/$file"; done
 
-# Blocks along the border and at (3, 3), (5, 3), (4, 5); the torch at
+# Blocks along the border and at (6, 3), (8, 3), (4, 6); the torch at
 # (9, 4); the far layer's blocks in stripes, empty where the checks look
-# through it.
+# through it.  The cells looked at lie clear of the HUD's panels and texts.
 cat > "$E2E_TMP/level.txt" << 'EOF'
 theme egyptian
 picture Eg_Background
@@ -31,10 +31,10 @@ map
 BBBBBBBBBBBBBBBBBBBB
 B..................B
 B..................B
-B..B.B.............B
+B.....B.B..........B
 B........L.........B
-B...B..............B
 B..................B
+B...B..............B
 B..................B
 B..................B
 B..................B
@@ -76,7 +76,7 @@ mae() {
   (compare -metric MAE "$E2E_TMP/cell.png" "$4" null: 2>&1 || true) | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a != "" && a < b) }'; }
-block_shows() { below "$(mae "$1" $((64 * 3 - 70)) $((64 * 3 - 100)) "$E2E_TMP/block.png")" 0.01; }
+block_shows() { below "$(mae "$1" $((64 * 6 - 70)) $((64 * 3 - 100)) "$E2E_TMP/block.png")" 0.01; }
 
 e2e_start_game "$game"
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
@@ -91,21 +91,21 @@ while [ "$(date +%s)" -lt "$until" ]; do
   kill -0 "$GAME_PID" 2> /dev/null || e2e_fail "the game ended before the level showed"
   e2e_hold space
 done
-block_shows "$shot" || e2e_fail "block cell (3, 3) is not at (122, 92) (difference $(mae "$shot" 122 92 "$E2E_TMP/block.png"))"
+block_shows "$shot" || e2e_fail "block cell (6, 3) is not at (314, 92) (difference $(mae "$shot" 314 92 "$E2E_TMP/block.png"))"
 # The fade-in is over once a cell matches: every block is in its cell.
-for cell in "5 3" "4 5"; do
+for cell in "8 3" "4 6"; do
   read -r c r <<< "$cell"
   d=$(mae "$shot" $((64 * c - 70)) $((64 * r - 100)) "$E2E_TMP/block.png")
   below "$d" 0.01 || e2e_fail "block cell ($c, $r) is not at ($((64 * c - 70)), $((64 * r - 100))) (difference $d)"
 done
 d=$(mae "$shot" $((64 * 6 - 32)) $((64 * 6 - 35)) "$E2E_TMP/far.png")
 below "$d" 0.01 || e2e_fail "far cell (6, 6) is not at ($((64 * 6 - 32)), $((64 * 6 - 35))) (difference $d)"
-# Main cell (12, 9) and far cell (11, 8) are empty around (700, 500).
-read -r r1 g1 b1 <<< "$(e2e_pixel "$shot" 700 500)"
-read -r r2 g2 b2 <<< "$(e2e_pixel "$E2E_TMP/background.png" 700 500)"
+# Main cell (9, 8) and far cell (9, 7) are empty around (560, 420).
+read -r r1 g1 b1 <<< "$(e2e_pixel "$shot" 560 420)"
+read -r r2 g2 b2 <<< "$(e2e_pixel "$E2E_TMP/background.png" 560 420)"
 for pair in "$r1 $r2" "$g1 $g2" "$b1 $b2"; do
   read -r a b <<< "$pair"
-  [ $((a > b ? a - b : b - a)) -le 6 ] || e2e_fail "(700, 500) is $r1 $g1 $b1, the background's $r2 $g2 $b2"
+  [ $((a > b ? a - b : b - a)) -le 6 ] || e2e_fail "(560, 420) is $r1 $g1 $b1, the background's $r2 $g2 $b2"
 done
 
 # The level's start put the pointer at the centre of the picture.
