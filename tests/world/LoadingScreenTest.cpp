@@ -20,7 +20,7 @@
 
 #include <cmath>
 #include <functional>
-#include <regex>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,14 +216,27 @@ TEST_F(LoadingScreen, TheLogFramesTheWorkerAndBothLoadingSpritesAreReleased)
 {
     Load(2);
     const std::string text = world.Output().Text();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(text, match,
-                                  std::regex("Loading Level 3\r\n[^]*Launching Loading Thread\n[^]*"
-                                             "Loading Thread Started\\((\\d+)\\)\n[^]*"
-                                             "Loading Thread Finished\\((\\d+)\\)\n[^]*Loading Loop Broke\n")))
-        << text;
-    EXPECT_EQ(match[1], match[2]);
-    EXPECT_NE(match[1], std::to_string(::gettid()));
+    // In this order; found one after the other, as a pattern over the
+    // whole log would recurse as deep as the log is long.
+    size_t at = 0;
+    std::string ids[2];
+    for (const char* line : {"Loading Level 3\r\n", "Launching Loading Thread\n", "Loading Thread Started(",
+                             "Loading Thread Finished(", "Loading Loop Broke\n"})
+    {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << " in order in\n" << text;
+        at += std::strlen(line);
+        if (line[std::strlen(line) - 1] == '(')
+        {
+            const size_t end = text.find(")\n", at);
+            ASSERT_NE(end, std::string::npos) << line;
+            ids[ids[0].empty() ? 0 : 1] = text.substr(at, end - at);
+        }
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_NE(ids[0], "");
+    EXPECT_EQ(ids[0].find_first_not_of("0123456789"), std::string::npos) << ids[0];
+    EXPECT_NE(ids[0], std::to_string(::gettid()));
     const size_t broke = text.find("Loading Loop Broke\n");
     EXPECT_NE(text.find("CKVSprite:: Released KVSprite 'LoadingSplash'", broke), std::string::npos);
     EXPECT_NE(text.find("CKVSprite:: Released KVSprite 'LoadingCD'", broke), std::string::npos);
