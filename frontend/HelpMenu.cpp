@@ -71,7 +71,12 @@ void CHelpMenu::Load()
     m_font.Init();
     for (int i = 0; i < static_cast<int>(HelpSprite::Total); ++i)
         m_sprites[i].Load(SpriteNames[i]);
-    CItem::LoadSprites();
+    // Load and Unload may each come twice in a row (the main menu is
+    // unloaded when it closes and again by the change of state): the item
+    // pictures are held once.
+    if (!m_holdsItemSprites)
+        CItem::LoadSprites();
+    m_holdsItemSprites = true;
     for (int32_t kind = 0; kind < CItem::KindCount; ++kind)
         m_itemAnimators[kind].SetSprite(&CItem::s_itemSprites[kind]);
     m_holeAnimator.SetSprite(&m_sprites[static_cast<int>(HelpSprite::Hole)]);
@@ -83,9 +88,10 @@ void CHelpMenu::Unload()
     for (CKVSprite& sprite : m_sprites)
         sprite.Release();
     m_font.m_sprite.Release();
-    // During play the running level draws the items with them.
-    if (IsUnderMainMenu())
-        CItem::ReleaseResources();
+    // During play the running level still holds them for its items.
+    if (m_holdsItemSprites)
+        CItem::ReleaseSprites();
+    m_holdsItemSprites = false;
 }
 
 void CHelpMenu::OnButton(int index)

@@ -41,6 +41,7 @@ public:
     CKVSprite m_sprites[static_cast<int>(HelpSprite::Total)];
     CSpriteAnimator m_itemAnimators[CItem::KindCount];
     CSpriteAnimator m_holeAnimator;
+    bool m_holdsItemSprites = false;
 
 private:
     void _DrawPage(const HelpPage& page);

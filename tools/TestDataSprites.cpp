@@ -140,6 +140,7 @@ const FrontEndPicture FrontEndPictures[] = {
     {"ItemShieldPlus", 16, 16, 4, -8, -8},
     {"ItemOneUp", 16, 16, 4, -8, -8},
     {"ItemScoreUp", 16, 16, 4, -8, -8},
+    {"Star", 16, 16, 4, -8, -8},
 };
 
 // Each frame a plain plate of its own shade.

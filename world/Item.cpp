@@ -93,7 +93,7 @@ constexpr Messages KindMessages[CItem::KindCount] = {
     {" More Score Points Earned ", nullptr},
 };
 
-bool s_spritesLoaded = false;
+int32_t s_spriteHolders = 0;
 bool s_soundsLoaded = false;
 
 void ShowMessage(const char* text)
@@ -392,12 +392,11 @@ void CItem::Render()
 
 void CItem::LoadSprites()
 {
-    if (s_spritesLoaded)
+    if (s_spriteHolders++ > 0)
         return;
     for (int32_t kind = 0; kind < KindCount; ++kind)
         s_itemSprites[kind].Load(SpriteNames[kind]);
     s_starSprite.Load("Star");
-    s_spritesLoaded = true;
 }
 
 void CItem::LoadSounds()
@@ -409,13 +408,21 @@ void CItem::LoadSounds()
     s_soundsLoaded = true;
 }
 
-void CItem::ReleaseResources()
+void CItem::ReleaseSprites()
 {
+    // A release with no holder left (a level's pass after a failed load)
+    // changes nothing.
+    if (s_spriteHolders == 0 || --s_spriteHolders > 0)
+        return;
     for (CKVSprite& sprite : s_itemSprites)
         sprite.Release();
     s_starSprite.Release();
+}
+
+void CItem::ReleaseResources()
+{
+    ReleaseSprites();
     for (CKSVAudioBuffer& sound : s_pickupSounds)
         sound.Release();
-    s_spritesLoaded = false;
     s_soundsLoaded = false;
 }

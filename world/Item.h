@@ -53,11 +53,16 @@ public:
     // The reward of the kind given to the ship, with its message on the HUD.
     void Collect(CPlayerShip& ship);
 
-    // The 23 kinds' sprites and "Star", and the four pick-up sounds; each
-    // loader does nothing when its part is loaded already (the help and a
-    // running level share them).
+    // The 23 kinds' sprites and "Star", and the four pick-up sounds.  The
+    // help and a running level share the sprites, and either may let go
+    // first (the main menu's help is unloaded when play begins, a level's
+    // resources may be loaded before that): each LoadSprites holds them, the
+    // first loads them, and they are released when the last holder lets go,
+    // by ReleaseSprites or, for the level, ReleaseResources.  The sounds are
+    // the level's alone; their loader does nothing when they are loaded.
     static void LoadSprites();
     static void LoadSounds();
+    static void ReleaseSprites();
     static void ReleaseResources();
 
     // The sprite of kind k is the k-th.

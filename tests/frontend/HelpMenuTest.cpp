@@ -256,3 +256,15 @@ TEST_F(Help, OnlyTheMainMenusHelpReleasesTheItemPictures)
     EXPECT_NE(CItem::s_itemSprites[0].m_pFirstFrame, nullptr);
 }
 } // namespace
+
+TEST_F(Help, AHelpUnloadedTwiceLetsGoOfTheItemPicturesOnceAndALevelsHoldStands)
+{
+    // A level's resources loaded while the main menu's help still holds the
+    // pictures; the main menu is then unloaded twice as play begins.
+    CItem::LoadSprites();
+    Dialog().Unload();
+    Dialog().Unload();
+    EXPECT_NE(CItem::s_itemSprites[0].m_pFirstFrame, nullptr) << "the level still draws its items with them";
+    CItem::ReleaseResources();
+    EXPECT_EQ(CItem::s_itemSprites[0].m_pFirstFrame, nullptr) << "the last holder let go";
+}
