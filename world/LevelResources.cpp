@@ -1,11 +1,21 @@
 #include "world/LevelResources.h"
 
 #include "units/Debris.h"
+#include "units/EgyptianFighter.h"
+#include "units/EgyptianOrbiter.h"
+#include "units/EgyptianScanner.h"
 #include "units/HeavyExplosion.h"
 #include "units/MediumExplosion.h"
 #include "units/NukeExplosion.h"
 #include "units/SmallExplosion.h"
+#include "units/SpaceFighter.h"
+#include "units/SpaceMinesShip.h"
+#include "units/SpaceOrbiter.h"
+#include "units/SpaceScanner.h"
 #include "units/SplinterEffect.h"
+#include "units/UndergroundFighter.h"
+#include "units/UndergroundOrbiter.h"
+#include "units/UndergroundScanner.h"
 #include "units/WeaponResources.h"
 #include "world/Item.h"
 #include "world/ParticleEmitter.h"
@@ -34,9 +44,22 @@ const std::vector<ClassResources> EveryTheme = {
      &CSplinterEffect::ReleaseResources},
     {"CParticleEmitter", &CParticleEmitter::LoadSprites, nullptr, &CParticleEmitter::ReleaseResources},
 };
-const std::vector<ClassResources> Egyptian = {};
-const std::vector<ClassResources> Space = {};
-const std::vector<ClassResources> Underground = {};
+const std::vector<ClassResources> Egyptian = {
+    {"CEgyptianScanner", &CEgyptianScanner::LoadSprites, nullptr, &CEgyptianScanner::ReleaseResources},
+    {"CEgyptianOrbiter", &CEgyptianOrbiter::LoadSprites, nullptr, &CEgyptianOrbiter::ReleaseResources},
+    {"CEgyptianFighter", &CEgyptianFighter::LoadSprites, nullptr, &CEgyptianFighter::ReleaseResources},
+};
+const std::vector<ClassResources> Space = {
+    {"CSpaceFighter", &CSpaceFighter::LoadSprites, nullptr, &CSpaceFighter::ReleaseResources},
+    {"CSpaceScanner", &CSpaceScanner::LoadSprites, nullptr, &CSpaceScanner::ReleaseResources},
+    {"CSpaceOrbiter", &CSpaceOrbiter::LoadSprites, nullptr, &CSpaceOrbiter::ReleaseResources},
+    {"CSpaceMinesShip", &CSpaceMinesShip::LoadSprites, nullptr, &CSpaceMinesShip::ReleaseResources},
+};
+const std::vector<ClassResources> Underground = {
+    {"CUndergroundFighter", &CUndergroundFighter::LoadSprites, nullptr, &CUndergroundFighter::ReleaseResources},
+    {"CUndergroundOrbiter", &CUndergroundOrbiter::LoadSprites, nullptr, &CUndergroundOrbiter::ReleaseResources},
+    {"CUndergroundScanner", &CUndergroundScanner::LoadSprites, nullptr, &CUndergroundScanner::ReleaseResources},
+};
 const std::vector<ClassResources> Weapons = {
     {"CWeapon", &LoadWeaponSprites, &LoadWeaponSounds, &ReleaseWeaponResources},
 };

@@ -2,10 +2,20 @@
 
 #include "engine/app/GameTrace.h"
 #include "units/Debris.h"
+#include "units/EgyptianFighter.h"
+#include "units/EgyptianOrbiter.h"
+#include "units/EgyptianScanner.h"
 #include "units/HeavyExplosion.h"
 #include "units/MediumExplosion.h"
 #include "units/NukeExplosion.h"
 #include "units/SmallExplosion.h"
+#include "units/SpaceFighter.h"
+#include "units/SpaceMinesShip.h"
+#include "units/SpaceOrbiter.h"
+#include "units/SpaceScanner.h"
+#include "units/UndergroundFighter.h"
+#include "units/UndergroundOrbiter.h"
+#include "units/UndergroundScanner.h"
 #include "world/Item.h"
 #include "world/PlayerShip.h"
 #include "world/WorldObject.h"
@@ -44,10 +54,10 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CStaticMine", nullptr}, // 9
     {"CFollowerMine", nullptr}, // 10
     {"CExploderMine", nullptr}, // 11
-    {"CEgyptianScanner", nullptr}, // 12
-    {"CEgyptianOrbiter", nullptr}, // 13
+    {"CEgyptianScanner", &Make<CEgyptianScanner>}, // 12
+    {"CEgyptianOrbiter", &Make<CEgyptianOrbiter>}, // 13
     {"CInfoBarTriggerObject", nullptr}, // 14
-    {"CEgyptianFighter", nullptr}, // 15
+    {"CEgyptianFighter", &Make<CEgyptianFighter>}, // 15
     {"CEgyptianJumper", nullptr}, // 16
     {"CGoliath", nullptr}, // 17
     {"CArchanoid", nullptr}, // 18
@@ -62,10 +72,10 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CSpaceGate", nullptr}, // 27
     {"CSpaceGateButton", nullptr}, // 28
     {"CSpaceSwinger", nullptr}, // 29
-    {"CSpaceFighter", nullptr}, // 30
-    {"CSpaceScanner", nullptr}, // 31
-    {"CSpaceOrbiter", nullptr}, // 32
-    {"CSpaceMinesShip", nullptr}, // 33
+    {"CSpaceFighter", &Make<CSpaceFighter>}, // 30
+    {"CSpaceScanner", &Make<CSpaceScanner>}, // 31
+    {"CSpaceOrbiter", &Make<CSpaceOrbiter>}, // 32
+    {"CSpaceMinesShip", &Make<CSpaceMinesShip>}, // 33
     {"CSpaceSecurityLaser", nullptr}, // 34
     {"CUndergroundHummer", nullptr}, // 35
     {"CUndergroundSwinger", nullptr}, // 36
@@ -73,11 +83,11 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CUndergroundGateButton", nullptr}, // 38
     {"CUndergroundFlamer", nullptr}, // 39
     {"CUndergroundRocketLauncher", nullptr}, // 40
-    {"CUndergroundFighter", nullptr}, // 41
+    {"CUndergroundFighter", &Make<CUndergroundFighter>}, // 41
     {"CUndergroundRotatingCannon", nullptr}, // 42
     {"CUndergroundFireBallThrower", nullptr}, // 43
-    {"CUndergroundOrbiter", nullptr}, // 44
-    {"CUndergroundScanner", nullptr}, // 45
+    {"CUndergroundOrbiter", &Make<CUndergroundOrbiter>}, // 44
+    {"CUndergroundScanner", &Make<CUndergroundScanner>}, // 45
     {"CUndergroundMonster", nullptr}, // 46
     {"CSpaceMonster", nullptr}, // 47
     {"CRocket", nullptr}, // 48
