@@ -327,10 +327,18 @@ void CFlier::_MakeGun(const GunSettings& settings)
     if (!m_pGun)
         return;
     m_pGun->Attach(this, 0.0f, settings.mountY);
+    if (settings.cooldownMs)
+    {
+        m_pGun->m_cooldownTime = *settings.cooldownMs;
+        m_pGun->m_cooldownTimer = *settings.cooldownMs;
+    }
     if (settings.level)
         m_pGun->m_level = *settings.level;
     if (settings.ammunition)
         m_pGun->m_ammunition = *settings.ammunition;
+    // Before the gun's first update, which scales it by the difficulty.
+    if (settings.damage)
+        m_pGun->SetDamage(*settings.damage);
 }
 
 void CFlier::_Thrust()

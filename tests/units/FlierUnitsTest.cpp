@@ -55,6 +55,8 @@ struct UnitRow
     float mountY;
     uint32_t gunLevel;       // the weapon's own 0 but where listed
     int32_t ammunition;      // -1 unlimited
+    float cooldownMs;        // the time and its running timer
+    uint32_t damage;         // after the first update at difficulty 1
     // Pre-turned classes: their frames and flames; null for 44 and 45.
     const CFlierFrames* frames;
     const char* sprite;
@@ -68,28 +70,28 @@ constexpr float V = CFlier::ViewHalfAngle;
 
 const UnitRow Units[] = {
     {12, "CEgyptianScanner", 0, "Egyptian Scout Fighter", 8, 150, 24,
-     {300, 100000, 150, V, 280, 180, 2, 300, 100, 0.5f, 2.2f}, 2, 42.0f, 0, -1, &CEgyptianScanner::s_frames,
+     {300, 100000, 150, V, 280, 180, 2, 300, 100, 0.5f, 2.2f}, 2, 42.0f, 0, -1, 1500.0f, 7, &CEgyptianScanner::s_frames,
      "EG_Scanner", {{24, 38}, {8, 38}}, 0xFFFFFF, 0xFFFFFF, false},
     {13, "CEgyptianOrbiter", 0, "E_Orbiter", 15, 300, 21, {300, 100000, 300, V, 300, 220, 3, 150, 500, 0.2f, 1.1f},
-     2, 14.0f, 1, -1, &CEgyptianOrbiter::s_frames, "EG_Orbiter", {{22, 40}, {10, 40}}, 0xF7FE32, 0xFFFFFF, false},
+     2, 14.0f, 1, -1, 1300.0f, 10, &CEgyptianOrbiter::s_frames, "EG_Orbiter", {{22, 40}, {10, 40}}, 0xF7FE32, 0xFFFFFF, false},
     {15, "CEgyptianFighter", 0, "Egyptian Scout Fighter", 22, 400, 24,
-     {400, 100000, 150, V, 280, 200, 11, 300, 100, 0.3f, 1.0f}, 3, 42.0f, 0, -1, &CEgyptianFighter::s_frames,
+     {400, 100000, 150, V, 280, 200, 11, 300, 100, 0.3f, 1.0f}, 3, 42.0f, 0, -1, 1500.0f, 15, &CEgyptianFighter::s_frames,
      "Eg_Fighter", {{19, 30}, {13, 30}}, 0x15FF09, 0x15FF09, false},
     {30, "CSpaceFighter", 1, "Egyptian Scout Fighter", 50, 450, 24,
-     {400, 100000, 150, V, 280, 200, 25, 300, 100, 0.3f, 1.0f}, 10, 42.0f, 0, -1, &CSpaceFighter::s_frames,
+     {400, 100000, 150, V, 280, 200, 25, 300, 100, 0.3f, 1.0f}, 10, 42.0f, 0, -1, 4000.0f, 40, &CSpaceFighter::s_frames,
      "Sp_Fighter", {{24, 33}, {8, 33}}, 0xFFFFFF, 0xFFFFFF, false},
     {31, "CSpaceScanner", 1, "S_Scanner", 40, 600, 24, {300, 100000, 150, V, 280, 180, 10, 300, 100, 0.5f, 2.2f}, 5,
-     42.0f, 0, -1, &CSpaceScanner::s_frames, "Sp_Scanner", {{19, 30}, {13, 30}}, 0x15FF09, 0x15FF09, false},
+     42.0f, 0, -1, 600.0f, 10, &CSpaceScanner::s_frames, "Sp_Scanner", {{19, 30}, {13, 30}}, 0x15FF09, 0x15FF09, false},
     {32, "CSpaceOrbiter", 1, "S_Orbiter", 60, 500, 21, {300, 100000, 300, V, 300, 220, 15, 150, 50, 0.2f, 1.1f}, 4,
-     14.0f, 1, -1, &CSpaceOrbiter::s_frames, "Sp_Orbiter", {{25, 36}, {7, 36}}, 0xF7FE32, 0xFFFFFF, false},
+     14.0f, 1, -1, 1300.0f, 15, &CSpaceOrbiter::s_frames, "Sp_Orbiter", {{25, 36}, {7, 36}}, 0xF7FE32, 0xFFFFFF, false},
     {33, "CSpaceMinesShip", 1, "S_MinesShip", 104, 500, 24, {1, 1, 150, V, 280, 180, 26, 300, 100, 0.3f, 1.0f}, 20,
-     42.0f, 0, -1, &CSpaceMinesShip::s_frames, "Sp_MinesShip", {{24, 18}, {8, 18}}, 0x15FF09, 0x15FF09, true},
+     42.0f, 0, -1, 1500.0f, 52, &CSpaceMinesShip::s_frames, "Sp_MinesShip", {{24, 18}, {8, 18}}, 0x15FF09, 0x15FF09, true},
     {41, "CUndergroundFighter", 2, "Un_Fighter", 33, 200, 21, {300, 100000, 300, V, 300, 220, 8, 150, 50, 0.2f, 1.1f},
-     6, 14.0f, 0, -1, &CUndergroundFighter::s_frames, "Un_Fighter", {{22, 40}, {10, 40}}, 0xF7FE32, 0xFFFFFF, false},
+     6, 14.0f, 0, -1, 1300.0f, 20, &CUndergroundFighter::s_frames, "Un_Fighter", {{22, 40}, {10, 40}}, 0xF7FE32, 0xFFFFFF, false},
     {44, "CUndergroundOrbiter", 2, "Un_Orbiter", 73, 450, 21, {150, 10000, 300, V, 200, 50, 18, 150, 50, 0.05f, 0.05f},
-     13, 14.0f, 0, -1, nullptr, nullptr, {}, 0, 0, false},
+     13, 14.0f, 0, -1, 2500.0f, 109, nullptr, nullptr, {}, 0, 0, false},
     {45, "CUndergroundScanner", 2, "Un_Scanner", 22, 300, 21, {300, 100000, 300, V, 300, 60, 5, 150, 50, 0.2f, 0.3f},
-     8, 42.0f, 0, -1, nullptr, nullptr, {}, 0, 0, false},
+     8, 42.0f, 0, -1, 1500.0f, 33, nullptr, nullptr, {}, 0, 0, false},
 };
 
 bool HasResources(int32_t theme, const char* className)
@@ -154,6 +156,13 @@ TEST(FlierUnits, EachClassFixesItsTableRow)
     }
 }
 
+// A level started at a difficulty, whose weapons scale by it.
+void StartAt(FlierWorld& play, int32_t difficulty)
+{
+    play.world.Game().m_playerSettings.m_difficulty = difficulty;
+    play.Start();
+}
+
 TEST(FlierUnits, OnInitMakesEachUnitsGunOnItsCentreLine)
 {
     for (const UnitRow& row : Units)
@@ -162,7 +171,7 @@ TEST(FlierUnits, OnInitMakesEachUnitsGunOnItsCentreLine)
         FlierWorld play;
         auto* flier = dynamic_cast<CFlier*>(play.PlaceType(row.type, 800.0f, 600.0f));
         ASSERT_NE(flier, nullptr);
-        play.Start();
+        StartAt(play, 1);
         CWeapon* gun = flier->m_pGun;
         ASSERT_NE(gun, nullptr);
         EXPECT_EQ(gun->GetKind(), row.gunKind);
@@ -172,6 +181,89 @@ TEST(FlierUnits, OnInitMakesEachUnitsGunOnItsCentreLine)
         EXPECT_EQ(gun->m_mountY, row.mountY);
         EXPECT_EQ(gun->m_level, row.gunLevel);
         EXPECT_EQ(gun->m_ammunition, row.ammunition);
+        EXPECT_EQ(gun->m_cooldownTime, row.cooldownMs);
+        // 45 keeps its pod's own time and lets its timer be.
+        EXPECT_EQ(gun->m_cooldownTimer, row.type == 45 ? 0.0f : row.cooldownMs);
+        play.Frame(*flier, 10.0f);
+        EXPECT_EQ(gun->m_damage, row.damage);
+    }
+}
+
+TEST(FlierUnits, AnEnemyGunsDamageScalesWithTheDifficulty)
+{
+    const struct
+    {
+        int32_t difficulty;
+        uint32_t damage;
+    } cases[] = {{0, 26}, {1, 33}, {2, 39}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.difficulty);
+        FlierWorld play("theme underground\n" + OpenFlierMap());
+        auto* scanner = play.PlaceFlier<CUndergroundScanner>(800.0f, 600.0f);
+        StartAt(play, c.difficulty);
+        play.Frame(*scanner, 10.0f);
+        EXPECT_EQ(scanner->m_pGun->m_damage, c.damage);
+        play.Frame(*scanner, 10.0f);
+        EXPECT_EQ(scanner->m_pGun->m_damage, c.damage) << "scaled once";
+    }
+}
+
+// The times, in ms of 10 ms frames, at which a flier's gun reached its
+// shot (its cycle entering the cooldown), and whether its ammunition ever
+// ran out.
+struct ShotTimes
+{
+    std::vector<int> at;
+    bool ranDry = false;
+};
+
+ShotTimes TimeShots(FlierWorld& play, CFlier& flier, int ms)
+{
+    ShotTimes shots;
+    int32_t state = flier.m_pGun->m_fireState;
+    for (int t = 10; t <= ms; t += 10)
+    {
+        play.Frame(flier, 10.0f);
+        const CWeapon& gun = *flier.m_pGun;
+        if (gun.m_fireState == 3 && state != 3)
+            shots.at.push_back(t);
+        state = gun.m_fireState;
+        shots.ranDry = shots.ranDry || gun.m_ammunition == 0;
+    }
+    return shots;
+}
+
+TEST(FlierUnits, TheSpaceFighterShootsAtMostOncePerCooldownAndNeverRunsDry)
+{
+    FlierWorld play("theme space\n" + OpenFlierMap());
+    // Close in front of it: it fires at every frame.
+    play.PlaceShip(800.0f, 700.0f);
+    auto* fighter = play.PlaceFlier<CSpaceFighter>(800.0f, 600.0f);
+    play.Start();
+    const ShotTimes shots = TimeShots(play, *fighter, 13000);
+    EXPECT_EQ(fighter->m_aiState, CFlier::Close);
+    ASSERT_GE(shots.at.size(), 3u);
+    EXPECT_LE(shots.at[0], 100) << "ready from the start";
+    for (size_t i = 1; i < shots.at.size(); ++i)
+        EXPECT_GE(shots.at[i] - shots.at[i - 1], 4000) << "shot " << i;
+    EXPECT_FALSE(shots.ranDry);
+}
+
+TEST(FlierUnits, TheMinesShipLaysAMineEveryCooldownAndTwoOrThreeFramesWithTheShipFarAway)
+{
+    FlierWorld play("theme space\n" + OpenFlierMap());
+    play.PlaceShip(100.0f, 100.0f);
+    auto* ship = play.PlaceFlier<CSpaceMinesShip>(1200.0f, 600.0f, {{1200.0f, 900.0f}, {1500.0f, 600.0f}});
+    play.Start();
+    const ShotTimes shots = TimeShots(play, *ship, 8000);
+    EXPECT_EQ(ship->m_aiState, CFlier::Patrol);
+    ASSERT_GE(shots.at.size(), 4u);
+    for (size_t i = 1; i < shots.at.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_GE(shots.at[i] - shots.at[i - 1], 1500 + 2 * 10);
+        EXPECT_LE(shots.at[i] - shots.at[i - 1], 1500 + 3 * 10);
     }
 }
 
