@@ -1,14 +1,19 @@
 // Fliers in whole levels on the world fixture: a chase around an L-shaped
-// wall along waypoints at the centres of open cells; a level of all ten
-// fliers from the level writer that keeps their routes through a save and
-// a second load.
+// wall along waypoints at the centres of open cells; a scout shot down by
+// the basic gun, its shots flying on; a level of all ten fliers from the
+// level writer that keeps their routes through a save and a second load.
 
 #include "tests/units/FlierWorld.h"
+#include "units/PlasmaTurret.h"
+#include "units/WeaponFactory.h"
+#include "units/WeaponKind.h"
 #include "world/WorldObjectFactory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 
 namespace
@@ -72,6 +77,74 @@ TEST(FlierLevel, AFlierBehindAnLShapedWallReachesTheShipAlongOpenCellCentres)
     }
     EXPECT_TRUE(reached) << "the flier got to (" << flier->m_x << ", " << flier->m_y << ")";
     EXPECT_GT(plans, 2) << "re-planned along the way";
+}
+
+// The positions of a plasma turret's shots in flight, by slot.
+std::vector<std::pair<size_t, std::pair<float, float>>> ShotsInFlight(const CPlasmaTurret& gun)
+{
+    std::vector<std::pair<size_t, std::pair<float, float>>> shots;
+    for (size_t i = 0; i < CPlasmaTurret::ShotCount; ++i)
+        if (gun.m_shots[i].alive)
+            shots.push_back({i, {gun.m_shots[i].x, gun.m_shots[i].y}});
+    return shots;
+}
+
+TEST(FlierLevel, TwoBasicGunHitsKillAScoutWhoseShotsFlyOn)
+{
+    FlierWorld play;
+    StillShip* ship = play.PlaceShip(800.0f, 600.0f);
+    // Heading up, the ship behind its shoulder and farther than its
+    // provoke radius: it wakes when hit.
+    auto* scout = dynamic_cast<CFlier*>(play.PlaceType(12, 1050.0f, 600.0f));
+    ASSERT_NE(scout, nullptr);
+    scout->m_angle = 3.14159265f;
+    play.Start();
+    auto* turret = dynamic_cast<CPlasmaTurret*>(scout->m_pGun);
+    ASSERT_NE(turret, nullptr);
+    // The ship's own update does nothing: its gun is run here.
+    std::unique_ptr<CWeapon> gun(CreateWeapon(WeaponKind::BasicGun));
+    gun->Attach(ship, 0.0f, 0.0f);
+    const int32_t score = play.Level().m_levelScore;
+
+    std::vector<int32_t> hitPoints = {scout->m_hitPoints};
+    auto inLevel = [&] {
+        for (CWorldObject* obj = play.Level().m_listHeads[0]; obj; obj = obj->m_pNext)
+            if (obj == scout)
+                return true;
+        return false;
+    };
+    bool shotAtDeath = false;
+    std::vector<std::pair<size_t, std::pair<float, float>>> flying;
+    for (int step = 0; step < 600 && inLevel(); ++step)
+    {
+        // Aimed at the scout; the second shot only once it has fired back.
+        ship->m_angle = std::atan2(scout->m_x - ship->m_x, scout->m_y - ship->m_y);
+        if (hitPoints.size() == 1 || !ShotsInFlight(*turret).empty())
+            gun->Fire();
+        flying = ShotsInFlight(*turret);
+        play.world.App().m_frameTime = 10.0;
+        play.Level().Update();
+        gun->Update();
+        if (inLevel() && scout->m_hitPoints != hitPoints.back())
+            hitPoints.push_back(scout->m_hitPoints);
+        shotAtDeath = !flying.empty();
+    }
+    ASSERT_FALSE(inLevel()) << "still flying with " << scout->m_hitPoints << " hit points";
+    EXPECT_EQ(hitPoints, (std::vector<int32_t>{8, 4, 0})) << "and it died at the next update";
+    EXPECT_EQ(play.Level().m_levelScore, score + 150);
+    const std::vector<CWeapon*>& adopted = play.Level().m_effects.m_weapons;
+    ASSERT_NE(std::find(adopted.begin(), adopted.end(), turret), adopted.end()) << "its gun adopted";
+    EXPECT_EQ(turret->m_pOwner->GetTypeId(), 57);
+
+    ASSERT_TRUE(shotAtDeath);
+    const auto atDeath = ShotsInFlight(*turret);
+    ASSERT_FALSE(atDeath.empty());
+    play.world.App().m_frameTime = 10.0;
+    play.Level().Update();
+    const auto after = ShotsInFlight(*turret);
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0].first, atDeath[0].first);
+    EXPECT_NE(after[0].second, atDeath[0].second) << "flying on";
 }
 
 TEST(FlierLevel, AllTenFliersKeepTheirRoutesThroughASaveAndASecondLoad)
