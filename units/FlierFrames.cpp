@@ -1,9 +1,9 @@
 #include "units/FlierFrames.h"
 
-#include "engine/app/GameSettings.h"
 #include "engine/graphics/SpriteFrame.h"
 #include "units/EffectParts.h"
 #include "units/Flier.h"
+#include "units/PreTurnedFrames.h"
 #include "units/Weapon.h"
 #include "world/PlayerShip.h"
 
@@ -32,16 +32,7 @@ void CFlierFrames::Load()
 {
     if (m_loaded)
         return;
-    const int32_t animationDetail = AnimationDetail;
-    AnimationDetail = GraphicsDetail;
-    m_sprite.Load(m_look.spriteName);
-    AnimationDetail = animationDetail;
-    CSpriteFrame* frame = m_sprite.m_pFirstFrame;
-    for (CSpriteFrame*& entry : m_frames)
-    {
-        entry = frame;
-        frame = frame ? frame->m_pNext : nullptr;
-    }
+    LoadPreTurnedFrames(m_sprite, m_look.spriteName, m_frames);
     m_loaded = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/KVSprite.h"
 #include "units/Flier.h"
+#include "units/PreTurnedFrames.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ class CSpriteFrame;
 class CFlierFrames
 {
 public:
-    static constexpr int32_t FrameCount = 72;
+    static constexpr int32_t FrameCount = PreTurnedFrameCount;
 
     struct Look
     {
@@ -31,9 +32,7 @@ public:
     CFlierFrames(const CFlierFrames&) = delete;
     CFlierFrames& operator=(const CFlierFrames&) = delete;
 
-    // The sprite with its frames keeping their own pictures every 1, 2 or
-    // 4 frames as the graphics detail asks (the step the leftover turn
-    // covers), and its first 72 frames into the table; skipped when loaded.
+    // The sprite and its pre-turned frames; skipped when loaded.
     void Load();
     void Release();
     void Render(CFlier& flier) const;

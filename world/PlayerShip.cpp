@@ -10,6 +10,7 @@
 #include "engine/input/InputLayer.h"
 #include "engine/sound/KSVAudioSource.h"
 #include "units/EffectParts.h"
+#include "units/PreTurnedFrames.h"
 #include "units/Weapon.h"
 #include "units/WeaponFactory.h"
 #include "world/Hud.h"
@@ -807,18 +808,7 @@ void CPlayerShip::LoadSprites()
 {
     if (s_spritesLoaded)
         return;
-    // The pre-turned frames keep their own pictures every 1, 2 or 4 frames
-    // as the graphics detail asks, the step the leftover turn covers.
-    const int32_t animationDetail = AnimationDetail;
-    AnimationDetail = GraphicsDetail;
-    s_shipSprite.Load("ship");
-    AnimationDetail = animationDetail;
-    CSpriteFrame* frame = s_shipSprite.m_pFirstFrame;
-    for (CSpriteFrame*& entry : s_shipFrames)
-    {
-        entry = frame;
-        frame = frame ? frame->m_pNext : nullptr;
-    }
+    LoadPreTurnedFrames(s_shipSprite, "ship", s_shipFrames);
     s_shieldSprite.Load("Shield");
     s_deathSprite.Load("Fn");
     s_glowSprite.Load("Glow");

@@ -7,6 +7,7 @@
 // scanner turned by its heading less a quarter turn); the mines ship's
 // Fire every frame.
 
+#include "engine/app/GameSettings.h"
 #include "engine/graphics/SpriteFrame.h"
 #include "tests/units/FlierWorld.h"
 #include "units/EgyptianFighter.h"
@@ -290,6 +291,42 @@ const platform::Texture* TextureOf(const CKVSprite& sprite)
 {
     CSpriteFrame* frame = sprite.GetFrame(0);
     return frame ? frame->m_pTexture : nullptr;
+}
+
+TEST(FlierUnits, PreTurnedFramesKeepTheirOwnPicturesAsTheGraphicsDetailAsks)
+{
+    FlierWorld play;
+    const int32_t graphics = GraphicsDetail;
+    const int32_t animation = AnimationDetail;
+    const struct
+    {
+        int32_t detail;
+        int32_t every; // frames a picture of its own
+        int32_t animationDetail; // left as it was
+    } cases[] = {{0, 4, 2}, {1, 2, 0}, {2, 1, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.detail);
+        GraphicsDetail = c.detail;
+        AnimationDetail = c.animationDetail;
+        CEgyptianScanner::ReleaseResources();
+        CEgyptianScanner::LoadSprites();
+        EXPECT_EQ(AnimationDetail, c.animationDetail);
+        CSpriteFrame* const* frames = CEgyptianScanner::s_frames.m_frames;
+        for (int32_t i = 0; i < CFlierFrames::FrameCount; ++i)
+        {
+            ASSERT_NE(frames[i], nullptr) << i;
+            const CSpriteFrame* own = frames[i - i % c.every];
+            EXPECT_EQ(frames[i]->m_pTexture, own->m_pTexture) << i;
+            if (i % c.every == 0 && i > 0)
+            {
+                EXPECT_NE(frames[i]->m_pTexture, frames[i - 1]->m_pTexture) << i;
+            }
+        }
+    }
+    GraphicsDetail = graphics;
+    AnimationDetail = animation;
+    CEgyptianScanner::ReleaseResources();
 }
 
 TEST(FlierUnits, AHeadingShowsItsFrameTurnedByWhatIsLeftOver)
