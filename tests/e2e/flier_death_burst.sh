@@ -43,8 +43,8 @@ glow() { [ "$("$count" --scaled "$window" 284 200 200 200 FFB040 40 | cut -d' ' 
 grey() { "$count" "$window" "$@" 808080 64 | cut -d' ' -f1; }
 # landed: debris lies on the floor: its grey in the 40 rows above it.
 landed() { [ "$(grey 192 536 384 40)" -ge 30 ]; }
-# faded: no debris left in the room.
-faded() { [ "$(grey 192 0 384 576)" = "0" ]; }
+# faded: no debris left in the room, below the HUD's top panels.
+faded() { [ "$(grey 192 140 384 436)" = "0" ]; }
 fail_seeing() {
   e2e_screenshot "$id" "$E2E_TMP/seen.png" 2> /dev/null || true
   e2e_fail "$1"
@@ -56,7 +56,7 @@ e2e_wait_until 30 eval '[ "$("$count" "$window" 192 0 384 576 D8A848 30 | cut -d
   fail_seeing "the scout still shows"
 e2e_wait_until 60 landed || fail_seeing "no debris came to rest on the floor"
 e2e_screenshot "$id" "$E2E_TMP/landed.png"
-e2e_wait_until 60 faded || fail_seeing "the debris did not fade (grey $(grey 192 0 384 576))"
+e2e_wait_until 60 faded || fail_seeing "the debris did not fade (grey $(grey 192 140 384 436))"
 
 e2e_close_window "$id"
 e2e_wait_exit 60; status=$E2E_STATUS
