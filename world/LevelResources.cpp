@@ -17,10 +17,20 @@
 #include "units/UndergroundOrbiter.h"
 #include "units/UndergroundScanner.h"
 #include "units/WeaponResources.h"
+#include "world/EgyptianGate.h"
+#include "world/EgyptianHummer.h"
+#include "world/EgyptianSwinger.h"
 #include "world/Item.h"
 #include "world/ParticleEmitter.h"
 #include "world/PlayerShip.h"
+#include "world/SpaceGate.h"
+#include "world/SpaceHummer.h"
+#include "world/SpaceSwinger.h"
+#include "world/UndergroundGate.h"
+#include "world/UndergroundHummer.h"
+#include "world/UndergroundSwinger.h"
 #include "world/VortexHatch.h"
+#include "world/VortexHole.h"
 
 namespace
 {
@@ -31,7 +41,8 @@ namespace
 const std::vector<ClassResources> EveryTheme = {
     {"CPlayerShip", &CPlayerShip::LoadSprites, &CPlayerShip::LoadSounds, &CPlayerShip::ReleaseResources},
     {"CItem", &CItem::LoadSprites, &CItem::LoadSounds, &CItem::ReleaseResources},
-    {"CVortexHatch", &CVortexHatch::LoadSprites, nullptr, &CVortexHatch::ReleaseResources},
+    {"CVortexHatch", &CVortexHatch::LoadSprites, &CVortexHatch::LoadSounds, &CVortexHatch::ReleaseResources},
+    {"CVortexHole", &CVortexHole::LoadSprites, &CVortexHole::LoadSounds, &CVortexHole::ReleaseResources},
     {"CSmallExplosion", &CSmallExplosion::LoadSprites, &CSmallExplosion::LoadSounds,
      &CSmallExplosion::ReleaseResources},
     {"CMediumExplosion", &CMediumExplosion::LoadSprites, &CMediumExplosion::LoadSounds,
@@ -44,21 +55,34 @@ const std::vector<ClassResources> EveryTheme = {
      &CSplinterEffect::ReleaseResources},
     {"CParticleEmitter", &CParticleEmitter::LoadSprites, nullptr, &CParticleEmitter::ReleaseResources},
 };
+// A world's gate row loads the gates' and buttons' sounds too; its buttons
+// draw from the gate's sheet.
 const std::vector<ClassResources> Egyptian = {
     {"CEgyptianScanner", &CEgyptianScanner::LoadSprites, nullptr, &CEgyptianScanner::ReleaseResources},
     {"CEgyptianOrbiter", &CEgyptianOrbiter::LoadSprites, nullptr, &CEgyptianOrbiter::ReleaseResources},
     {"CEgyptianFighter", &CEgyptianFighter::LoadSprites, nullptr, &CEgyptianFighter::ReleaseResources},
+    {"CEgyptianGate", &CEgyptianGate::LoadSprites, &CGate::LoadSounds, &CEgyptianGate::ReleaseResources},
+    {"CEgyptianHummer", &CEgyptianHummer::LoadSprites, &CHummer::LoadSounds, &CEgyptianHummer::ReleaseResources},
+    {"CEgyptianSwinger", &CEgyptianSwinger::LoadSprites, &CSwinger::LoadSounds, &CEgyptianSwinger::ReleaseResources},
 };
 const std::vector<ClassResources> Space = {
     {"CSpaceFighter", &CSpaceFighter::LoadSprites, nullptr, &CSpaceFighter::ReleaseResources},
     {"CSpaceScanner", &CSpaceScanner::LoadSprites, nullptr, &CSpaceScanner::ReleaseResources},
     {"CSpaceOrbiter", &CSpaceOrbiter::LoadSprites, nullptr, &CSpaceOrbiter::ReleaseResources},
     {"CSpaceMinesShip", &CSpaceMinesShip::LoadSprites, nullptr, &CSpaceMinesShip::ReleaseResources},
+    {"CSpaceHummer", &CSpaceHummer::LoadSprites, &CHummer::LoadSounds, &CSpaceHummer::ReleaseResources},
+    {"CSpaceGate", &CSpaceGate::LoadSprites, &CGate::LoadSounds, &CSpaceGate::ReleaseResources},
+    {"CSpaceSwinger", &CSpaceSwinger::LoadSprites, &CSwinger::LoadSounds, &CSpaceSwinger::ReleaseResources},
 };
 const std::vector<ClassResources> Underground = {
     {"CUndergroundFighter", &CUndergroundFighter::LoadSprites, nullptr, &CUndergroundFighter::ReleaseResources},
     {"CUndergroundOrbiter", &CUndergroundOrbiter::LoadSprites, nullptr, &CUndergroundOrbiter::ReleaseResources},
     {"CUndergroundScanner", &CUndergroundScanner::LoadSprites, nullptr, &CUndergroundScanner::ReleaseResources},
+    {"CUndergroundHummer", &CUndergroundHummer::LoadSprites, &CHummer::LoadSounds,
+     &CUndergroundHummer::ReleaseResources},
+    {"CUndergroundSwinger", &CUndergroundSwinger::LoadSprites, &CSwinger::LoadSounds,
+     &CUndergroundSwinger::ReleaseResources},
+    {"CUndergroundGate", &CUndergroundGate::LoadSprites, &CGate::LoadSounds, &CUndergroundGate::ReleaseResources},
 };
 const std::vector<ClassResources> Weapons = {
     {"CWeapon", &LoadWeaponSprites, &LoadWeaponSounds, &ReleaseWeaponResources},

@@ -9,6 +9,7 @@
 #include "world/Item.h"
 #include "world/Level.h"
 #include "world/ParticleEmitter.h"
+#include "world/ScoreEarnedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,9 +141,11 @@ void CWorldObject::Die()
             piece->m_velocityY = std::cos(direction) * speed;
         }
     }
-    if (GetScoreValue() != 0)
+    if (const int32_t score = GetScoreValue(); score != 0)
     {
-        [[maybe_unused]] CWorldObject* popUp = m_pLevel->Spawn(ScorePopUpType, m_x, m_y);
+        // A test's creator may make another class under the type id.
+        if (auto* popUp = dynamic_cast<CScoreEarnedObject*>(m_pLevel->Spawn(ScorePopUpType, m_x, m_y)))
+            popUp->SetValue(score);
     }
     if (m_dropKind != -1)
     {

@@ -16,8 +16,24 @@
 #include "units/UndergroundFighter.h"
 #include "units/UndergroundOrbiter.h"
 #include "units/UndergroundScanner.h"
+#include "world/EgyptianGate.h"
+#include "world/EgyptianGateButton.h"
+#include "world/EgyptianHummer.h"
+#include "world/EgyptianSwinger.h"
+#include "world/InfoBarTriggerObject.h"
 #include "world/Item.h"
 #include "world/PlayerShip.h"
+#include "world/ScoreEarnedObject.h"
+#include "world/SpaceGate.h"
+#include "world/SpaceGateButton.h"
+#include "world/SpaceHummer.h"
+#include "world/SpaceSwinger.h"
+#include "world/UndergroundGate.h"
+#include "world/UndergroundGateButton.h"
+#include "world/UndergroundHummer.h"
+#include "world/UndergroundSwinger.h"
+#include "world/VortexHatch.h"
+#include "world/VortexHole.h"
 #include "world/WorldObject.h"
 
 namespace
@@ -44,11 +60,11 @@ constexpr int32_t EffectsHolderType = 57;
 const WorldObjectClass Classes[TypeCount] = {
     {"CPlayerShip", &Make<CPlayerShip>}, // 0
     {"CEgyptianPhotonTurret", nullptr}, // 1
-    {"CEgyptianGate", nullptr}, // 2
-    {"CEgyptianGateButton", nullptr}, // 3
-    {"CEgyptianHummer", nullptr}, // 4
+    {"CEgyptianGate", &Make<CEgyptianGate>}, // 2
+    {"CEgyptianGateButton", &Make<CEgyptianGateButton>}, // 3
+    {"CEgyptianHummer", &Make<CEgyptianHummer>}, // 4
     {"CItem", &Make<CItem>}, // 5
-    {"CEgyptianSwinger", nullptr}, // 6
+    {"CEgyptianSwinger", &Make<CEgyptianSwinger>}, // 6
     {"CEgyptianRocketLauncher", nullptr}, // 7
     {"CEgyptianFlamer", nullptr}, // 8
     {"CStaticMine", nullptr}, // 9
@@ -56,31 +72,31 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CExploderMine", nullptr}, // 11
     {"CEgyptianScanner", &Make<CEgyptianScanner>}, // 12
     {"CEgyptianOrbiter", &Make<CEgyptianOrbiter>}, // 13
-    {"CInfoBarTriggerObject", nullptr}, // 14
+    {"CInfoBarTriggerObject", &Make<CInfoBarTriggerObject>}, // 14
     {"CEgyptianFighter", &Make<CEgyptianFighter>}, // 15
     {"CEgyptianJumper", nullptr}, // 16
     {"CGoliath", nullptr}, // 17
     {"CArchanoid", nullptr}, // 18
-    {"CVortexHole", nullptr}, // 19
-    {"CVortexHatch", nullptr}, // 20
+    {"CVortexHole", &Make<CVortexHole>}, // 19
+    {"CVortexHatch", &Make<CVortexHatch>}, // 20
     {"CEgyptianMonster", nullptr}, // 21
     {"CEgyptianMonsterNet", nullptr}, // 22
     {"CSpaceRotatingCannon", nullptr}, // 23
     {"CSpaceRocketLauncher", nullptr}, // 24
     {"CSpaceFlamer", nullptr}, // 25
-    {"CSpaceHummer", nullptr}, // 26
-    {"CSpaceGate", nullptr}, // 27
-    {"CSpaceGateButton", nullptr}, // 28
-    {"CSpaceSwinger", nullptr}, // 29
+    {"CSpaceHummer", &Make<CSpaceHummer>}, // 26
+    {"CSpaceGate", &Make<CSpaceGate>}, // 27
+    {"CSpaceGateButton", &Make<CSpaceGateButton>}, // 28
+    {"CSpaceSwinger", &Make<CSpaceSwinger>}, // 29
     {"CSpaceFighter", &Make<CSpaceFighter>}, // 30
     {"CSpaceScanner", &Make<CSpaceScanner>}, // 31
     {"CSpaceOrbiter", &Make<CSpaceOrbiter>}, // 32
     {"CSpaceMinesShip", &Make<CSpaceMinesShip>}, // 33
     {"CSpaceSecurityLaser", nullptr}, // 34
-    {"CUndergroundHummer", nullptr}, // 35
-    {"CUndergroundSwinger", nullptr}, // 36
-    {"CUndergroundGate", nullptr}, // 37
-    {"CUndergroundGateButton", nullptr}, // 38
+    {"CUndergroundHummer", &Make<CUndergroundHummer>}, // 35
+    {"CUndergroundSwinger", &Make<CUndergroundSwinger>}, // 36
+    {"CUndergroundGate", &Make<CUndergroundGate>}, // 37
+    {"CUndergroundGateButton", &Make<CUndergroundGateButton>}, // 38
     {"CUndergroundFlamer", nullptr}, // 39
     {"CUndergroundRocketLauncher", nullptr}, // 40
     {"CUndergroundFighter", &Make<CUndergroundFighter>}, // 41
@@ -100,7 +116,7 @@ const WorldObjectClass Classes[TypeCount] = {
     {"CNukeExplosion", &Make<CNukeExplosion>}, // 55
     {"CDebris", &Make<CDebris>}, // 56
     {"CDetachedEffects", nullptr}, // 57
-    {"CScoreEarnedObject", nullptr}, // 58
+    {"CScoreEarnedObject", &Make<CScoreEarnedObject>}, // 58
     {"CItemRocketPack", nullptr}, // 59
     {"CItemNukeBomb", nullptr}, // 60
     {"CItemMinesPack", nullptr}, // 61

@@ -40,6 +40,8 @@ public:
     // 1 fades in towards 1.0, 0 out towards 0.0; nothing when the master
     // volume is at the target already.
     void StartFade(int direction, float duration);
+    // No master fade is running (the last one has reached its end).
+    bool IsFadeOver() const { return !m_fadeActive; }
     void ResetMasterVolume();
 
     void SetListenerPosition(float x, float y, float z);

@@ -3,7 +3,7 @@
 // then run on what it read and whose record must save and read back alike;
 // and, when the first int32 names a class the factory makes, the record read
 // into that class, so each class's reader is fuzzed from the day it is
-// registered.
+// registered, and what it read hit-tested and saved again.
 
 #include "engine/app/GameTrace.h"
 #include "engine/io/GameFile.h"
@@ -125,7 +125,20 @@ int FuzzWorldObject(const uint8_t* data, size_t size)
     SetDebugOutputHook(Quiet);
     std::unique_ptr<CWorldObject> obj(CreateWorldObject(typeId));
     SetDebugOutputHook(nullptr);
-    if (obj && file.SeekSet(4))
-        obj->Load(file);
+    if (obj && file.SeekSet(4) && obj->Load(file))
+    {
+        // What it read must hold up to the queries and a save.
+        volatile uint32_t sink = 0;
+        float contact[2] = {0.0f, 0.0f};
+        const float points[][2] = {{obj->m_x, obj->m_y}, {obj->m_x + 30.0f, obj->m_y + 100.0f}, {3.0e9f, -3.0e9f}};
+        for (const auto& p : points)
+        {
+            sink = sink + obj->HitTest(p[0], p[1], 0, nullptr, nullptr);
+            sink = sink + obj->HitTest(p[0], p[1], 25, contact, nullptr);
+        }
+        CGameFile out(OutputPath().c_str(), "wb");
+        if (!obj->Save(out))
+            std::abort();
+    }
     return 0;
 }

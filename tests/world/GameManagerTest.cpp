@@ -497,7 +497,9 @@ TEST_F(Routing, DropHatchLetsTheCarriedHatchGo)
     Tap(42); // left Shift, the default Drop Hatch key
     EXPECT_EQ(ship->m_pHatch, nullptr);
     EXPECT_EQ(hatch->m_attached, 0);
-    EXPECT_EQ(hatch->m_attachCooldown, 2000.0f);
+    // 2000 ms from the drop, counted down by the hatch since.
+    EXPECT_GT(hatch->m_attachCooldown, 1900.0f);
+    EXPECT_LE(hatch->m_attachCooldown, 2000.0f);
     Tap(42); // no hatch: nothing
     ship->m_pHatch = hatch;
     Game().OnJoystickButtonDown(2);

@@ -218,8 +218,9 @@ TEST_F(LevelFile, APlayedLevelSavedAndLoadedGoesOnWhereItWas)
     ASSERT_TRUE(world.LoadBytes(image));
     EXPECT_EQ(Types(level, 0), (std::vector<int32_t>{0, 9, 20}));
     // The turret's death burst went to the head of list 2 and was saved with
-    // it: four pieces, three small explosions, the medium one.
-    EXPECT_EQ(Types(level, 2), (std::vector<int32_t>{56, 56, 56, 56, 52, 52, 52, 53, 55}));
+    // it: its score's pop-up, four pieces, three small explosions, the
+    // medium one.
+    EXPECT_EQ(Types(level, 2), (std::vector<int32_t>{58, 56, 56, 56, 56, 52, 52, 52, 53, 55}));
     EXPECT_EQ(level.m_listHeads[0]->m_pNext->m_x, 512.5f);
     EXPECT_EQ(level.m_levelScore, 155);
     EXPECT_EQ(level.m_enemyTotal, 2) << "as authored, never counted again";

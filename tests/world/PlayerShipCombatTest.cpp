@@ -257,7 +257,7 @@ TEST(ShipDeath, DyingHandsEverythingOverAndTheShipComesBackWhereItDied)
 
     EXPECT_EQ(ship.m_hitPoints, -1);
     EXPECT_EQ(ship.m_pHatch, nullptr);
-    EXPECT_EQ(hatch->m_attachCooldown, 2000.0f) << "dropped";
+    EXPECT_EQ(hatch->m_attachCooldown, 2000.0f - 50.0f) << "dropped, then its own update in the same pass";
     EXPECT_EQ(play.Settings().m_hull, 0) << "stored as it died";
     EXPECT_EQ(play.Settings().m_shield, 20);
     EXPECT_EQ(KindsOf(level.m_effects.m_weapons), (std::vector<int32_t>{1, 8}));

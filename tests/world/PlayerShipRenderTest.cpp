@@ -186,7 +186,8 @@ TEST_F(ShipDrawing, TheRopeRunsFromTheShipToTheHatch)
     EXPECT_FLOAT_EQ(rope.angle, std::atan2(60.0f, 80.0f) - Pi / 2.0f);
     EXPECT_FLOAT_EQ(rope.scaling.x, 100.0f * 0.01204819f);
     EXPECT_EQ(rope.scaling.y, 1.0f);
-    EXPECT_EQ(SpritesOf(draws), Join({"Hatch", "ship"}, Flames())) << "no shield or glow without invulnerability";
+    EXPECT_EQ(SpritesOf(draws), Join(Join({"Hatch", "ship"}, Flames()), {"Hatch"}))
+        << "no shield or glow without invulnerability; the hatch itself last";
 }
 
 TEST_F(ShipDrawing, WithoutParticleDetailTheFlamesBurnWithoutSmoke)
