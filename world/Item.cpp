@@ -11,6 +11,7 @@
 #include "world/ParticleEmitter.h"
 #include "world/PlayerSettings.h"
 #include "world/PlayerShip.h"
+#include "world/ScoreEarnedObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +304,8 @@ void CItem::Collect(CPlayerShip& ship)
                     // Wrapping as the stored 32-bit figure does, not undefined.
                     settings->m_totalScore = static_cast<int32_t>(static_cast<uint32_t>(settings->m_totalScore) +
                                                                   static_cast<uint32_t>(m_amount));
-                [[maybe_unused]] CWorldObject* popUp = m_pLevel->Spawn(ScorePopUpType, m_x, m_y);
+                if (auto* popUp = dynamic_cast<CScoreEarnedObject*>(m_pLevel->Spawn(ScorePopUpType, m_x, m_y)))
+                    popUp->SetValue(m_amount);
             }
             break;
         default: break;

@@ -8,12 +8,14 @@
 #include "world/GameManager.h"
 #include "world/Hud.h"
 #include "world/InfoBarTriggerObject.h"
+#include "world/Item.h"
 #include "world/ScoreEarnedObject.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -264,6 +266,24 @@ TEST(ScorePopUp, AKillWithAScoreShowsItWholeAndOneWithoutShowsNone)
         }
         ASSERT_NE(popUp, nullptr);
         EXPECT_STREQ(popUp->m_text, c.text);
+        EXPECT_EQ(popUp->m_x, 500.0f);
+    }
+}
+TEST(ScorePopUp, AScoreItemShowsItsAmountWholeWhateverTheFileGaveIt)
+{
+    for (int32_t amount : {500, INT_MAX, INT_MIN})
+    {
+        SCOPED_TRACE(amount);
+        FixtureWorld play;
+        play.PlaceShip(2000.0f, 600.0f);
+        auto* item = play.Place<CItem>(5, 500.0f, 700.0f);
+        item->m_kind = 22;
+        item->m_amount = amount;
+        play.Start();
+        item->Collect(*play.ship);
+        auto* popUp = dynamic_cast<CScoreEarnedObject*>(play.Level().m_listHeads[2]);
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_EQ(std::to_string(amount), popUp->m_text);
         EXPECT_EQ(popUp->m_x, 500.0f);
     }
 }
