@@ -4,6 +4,7 @@
 #include "tests/world/FixtureTestSupport.h"
 #include "world/EgyptianGate.h"
 #include "world/EgyptianGateButton.h"
+#include "units/Weapon.h"
 #include "world/Hud.h"
 
 #include <gtest/gtest.h>
@@ -168,5 +169,31 @@ TEST(GateButton, WithoutAnActionObjectNothingPressesIt)
     linked->TakeDamage(5, contact, 2.0f);
     EXPECT_EQ(linked->m_pressed, 0);
     EXPECT_EQ(linked->m_hitPoints, -1);
+}
+
+TEST(GateButton, APlayersBasicGunShotPressesIt)
+{
+    FixtureWorld play;
+    play.PlaceShip(800.0f, 700.0f);
+    auto* gate = play.Place<CEgyptianGate>(2, 1400.0f, 400.0f);
+    gate->m_name.Assign("G1");
+    auto* button = play.Place<CEgyptianGateButton>(3, 1000.0f, 700.0f);
+    button->m_actionName.Assign("G1");
+    play.Start();
+    CPlayerShip* ship = play.ship;
+    ASSERT_NE(ship->m_pSelectedPrimary, nullptr);
+    ASSERT_EQ(ship->m_pSelectedPrimary->GetKind(), 1) << "the basic gun";
+    // Held still, facing the button 200 px to its right.
+    for (int i = 0; i < 100 && !button->m_pressed; ++i)
+    {
+        ship->m_x = 800.0f;
+        ship->m_y = 700.0f;
+        ship->m_angle = 0.5f * 3.14159265f;
+        if (i == 0)
+            ship->Fire();
+        play.Step();
+    }
+    EXPECT_EQ(button->m_pressed, 1);
+    EXPECT_EQ(gate->m_state, CGate::Opening);
 }
 } // namespace
