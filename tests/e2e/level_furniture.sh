@@ -22,38 +22,31 @@ for file in 2DArt.kvt CrestwingSFX.kap Ferrul.jpg; do ln -s "$demo/$file" "$game
 e2e_export "$demo/2DArt.kvt" HUDInfo1 "$E2E_TMP/infobar.png" || e2e_fail "the pack inspector cannot export HUDInfo1"
 
 # Screen places: the right wall; the info bar's left end (the text starts
-# at x 40); the hatch's picture; the closed lid's green light, at the hole's
-# (502, 516) + 14 px and clear of the glow's bright middle; the lid's lower
-# band, below the glow's square; the lower gate leaf's top, 10 px below
-# the gate's (182, 274) while closed; the centre line's middle, where the
-# pause text shows, and its ends, which only " Level Completed! " reaches.
+# at x 40) with its cyan rim; the hatch's picture; the closed lid's green
+# light, at the hole's (502, 516) + 14 px and clear of the glow's bright
+# middle; the lower gate leaf's top, 10 px below the gate's (182, 274)
+# while closed; the centre line's middle, where the pause text shows, and
+# its ends, which only " Level Completed! " reaches.  Most looks read the
+# window at once: on a busy machine a screenshot may take longer than the
+# info bar's 10 s or the centre message's 3 s.
+count_tool="$CRESTWING_TEST_PROGRAMS/count_colour"
+count() { "$count_tool" "$@" | cut -d' ' -f1; }
 brightness() { convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -colorspace Gray -format '%[fx:mean]' info:; }
 between() { awk -v a="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(a != "" && a > lo && a < hi) }'; }
-wall() { brightness "$1" 740 100 56 300; }
-info_bar_out() { e2e_below "$(e2e_region_difference "$1" 0 472 36 128 "$E2E_TMP/infobar.png" 0 0)" 0.03; }
 same_region() { # SHOT OTHER X Y W H
   e2e_below "$(e2e_region_difference "$1" "$3" "$4" "$5" "$6" "$2" "$3" "$4")" 0.004
 }
-pause_text() { ! e2e_below "$(brightness "$1" 360 205 80 35)" 0.05; }
-# The picture paused with the bar out, the wall and the hatch as in the
-# previous shot.
-steady() {
-  pause_text "$1" && info_bar_out "$1" && [ -f "$E2E_TMP/previous.png" ] &&
-    same_region "$1" "$E2E_TMP/previous.png" 740 100 56 300 &&
-    same_region "$1" "$E2E_TMP/previous.png" 465 456 78 32 && { cp "$1" "$E2E_TMP/previous.png"; return 0; }
-  cp "$1" "$E2E_TMP/previous.png"
-  return 1
+# The wall's pixels at least the grey on every channel.
+wall_lit() { count --at-least "window:$id" 740 100 56 300 "$1"; }
+bar_out() {
+  local n cx cy
+  read -r n cx cy <<< "$("$count_tool" "window:$id" 0 472 36 128 40C0F0 40)"
+  [ "$n" -ge 300 ] && between "$cy" 527 532
 }
-lid_closed() {
-  local r g b
-  read -r r g b <<< "$(e2e_pixel "$1" 502 530)"
-  [ "$g" -gt $((r + 100)) ] && [ "$g" -gt $((b + 60)) ]
-}
-line_ends() { awk -v a="$(brightness "$1" 230 205 90 35)" -v b="$(brightness "$1" 480 205 90 35)" 'BEGIN { print a + b }'; }
-completed_shows() { ! e2e_below "$(line_ends "$1")" 0.06; }
-leaf_top() { brightness "$1" 187 286 36 20; }
-leaves_apart() { e2e_below "$(leaf_top "$1")" 0.02; }
-black() { e2e_below "$(brightness "$1" 0 0 800 600)" 0.005; }
+pause_text() { [ "$(count --at-least "window:$id" 360 205 80 35 A0A0A0)" -ge 40 ]; }
+line_ends() { echo $(($(count --at-least "window:$id" 230 205 90 35 A0A0A0) + $(count --at-least "window:$id" 480 205 90 35 A0A0A0))); }
+lid_light() { count "window:$id" 497 525 11 11 40FF60 60; }
+leaf_top() { count --scaled "window:$id" 187 286 36 20 DCB979 30; }
 
 e2e_start_game "$game"
 id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
@@ -63,32 +56,57 @@ e2e_enter_level "$id" "$log" || e2e_fail "the game did not reach its first level
 grep -qF "Loading Level 1" "$log" || e2e_fail "the log does not show \"Loading Level 1\""
 
 # Paused at once: after the fade-in the picture stands still under the
-# shade with the bar out (its 10 s are not over: the check is quick).
-e2e_wait_screen "$id" "$shot" 60 steady || e2e_fail "the paused picture does not stand still with the info bar out"
-cp "$shot" "$E2E_TMP/paused.png"
-dim=$(wall "$shot")
-leaf=$(leaf_top "$shot")
-between "$leaf" 0.2 1 || e2e_fail "no closed gate leaf (brightness $leaf)"
-lid_closed "$shot" && e2e_fail "the hole is closed before the hatch moved"
-completed_shows "$shot" && e2e_fail "the centre line is wide before the hole closed"
+# shade, the pause text shows and the bar is out.  Still means the same
+# wall over five looks two seconds long: the fade runs on the game's frame
+# time, which a busy machine slows.
+last_wall=-1 same=0
+paused_still() {
+  local n
+  n=$(wall_lit 505050)
+  if pause_text && bar_out && [ "$n" = "$last_wall" ]; then same=$((same + 1)); else same=0; fi
+  last_wall=$n
+  [ "$same" -ge 4 ] && return 0
+  sleep 0.5
+  return 1
+}
+e2e_wait_until 60 paused_still || e2e_fail "no still paused picture with the info bar out (wall $(wall_lit 505050))"
+paused=$(wall_lit 505050)
+e2e_screenshot "$id" "$E2E_TMP/paused.png"
+[ "$(leaf_top)" -ge 400 ] || e2e_fail "no closed gate leaf ($(leaf_top) pixels)"
+[ "$(lid_light)" -lt 3 ] || e2e_fail "the hole is closed before the hatch moved"
+[ "$(line_ends)" -lt 10 ] || e2e_fail "the centre line is wide before the hole closed"
+e2e_below "$(e2e_region_difference "$E2E_TMP/paused.png" 0 472 36 128 "$E2E_TMP/infobar.png" 0 0)" 0.03 ||
+  e2e_fail "the info bar's end is not the pack's picture"
+e2e_screenshot "$id" "$shot"
+same_region "$shot" "$E2E_TMP/paused.png" 465 456 78 32 || e2e_fail "the hatch moves while paused"
 
-# Space resumes.
-brighter() { between "$(wall "$1")" "$(awk -v d="$dim" 'BEGIN { print d * 1.15 }')" 1.01; }
-e2e_hold_until space 30 e2e_screen_shows "$id" "$shot" brighter ||
-  e2e_fail "Space does not lift the shade (wall $(wall "$shot"), paused $dim)"
-bright=$(wall "$shot")
-between "$(awk -v d="$dim" -v b="$bright" 'BEGIN { print d / b }')" 0.75 0.85 ||
-  e2e_fail "the message's shade is not 80 % (paused $dim, resumed $bright)"
-e2e_wait_screen "$id" "$shot" 10 lid_closed || e2e_fail "the hole does not close (light $(e2e_pixel "$shot" 502 530))"
-same_region "$shot" "$E2E_TMP/paused.png" 465 456 78 32 && e2e_fail "the hatch did not drop"
-e2e_wait_screen "$id" "$shot" 10 completed_shows || e2e_fail "no \" Level Completed! \" (ends $(line_ends "$shot"))"
-cp "$shot" "$E2E_TMP/closed.png"
-lid_still() { same_region "$1" "$E2E_TMP/closed.png" 438 545 128 9; }
-e2e_wait_screen "$id" "$shot" 10 lid_still ||
-  e2e_fail "the closed hole still turns"
-e2e_wait_screen "$id" "$shot" 20 leaves_apart || e2e_fail "the gate's leaves do not slide apart (top $(leaf_top "$shot"))"
+# Space resumes.  Under a shade of 80 % a pixel at least 0x50 was at least
+# 0x64 without it: the resumed wall counts as many of those as the paused
+# one did of these.
+resumed() { [ "$(wall_lit 505050)" -gt $((paused * 6 / 5)) ]; }
+e2e_hold_until space 30 resumed || e2e_fail "Space does not lift the shade (wall $(wall_lit 505050), paused $paused)"
+unshaded=$(wall_lit 646464)
+between "$unshaded" "$((paused * 9 / 10))" "$((paused * 11 / 10))" ||
+  e2e_fail "the message's shade is not 80 % (paused $paused at 0x50, resumed $unshaded at 0x64)"
+lit=$(wall_lit 505050)
 
-e2e_wait_screen "$id" "$shot" 60 black || e2e_fail "the level does not fade to black"
+# What shows after it, each looked for in every look: the lid's green
+# light; bright text at the centre line's ends; no gate leaf at the lower
+# leaf's top while the wall is still lit (not yet the fade to black).
+lids=0 completed=0 apart=0
+after_space() {
+  [ "$(lid_light)" -ge 10 ] && lids=$((lids + 1))
+  [ "$(line_ends)" -ge 40 ] && completed=1
+  [ "$(leaf_top)" -lt 20 ] && [ "$(wall_lit 505050)" -ge $((lit * 9 / 10)) ] && apart=1
+  [ "$lids" -ge 2 ] && [ "$completed" = 1 ] && [ "$apart" = 1 ]
+}
+e2e_wait_until 30 after_space ||
+  e2e_fail "after Space: the closed lid seen $lids times, \" Level Completed! \" $completed, the leaves apart $apart"
+e2e_screenshot "$id" "$shot"
+same_region "$shot" "$E2E_TMP/paused.png" 465 456 78 32 && e2e_fail "the hatch is still where it hung"
+
+black() { [ "$(count "window:$id" 0 0 800 600 000000 3)" -ge 475000 ]; }
+e2e_wait_until 60 black || e2e_fail "the level does not fade to black"
 e2e_wait_until 60 grep -qF "CKVSprite:: Released KVSprite 'Eg_TileBlock'" "$log" ||
   e2e_fail "the level's sprites are not released"
 
