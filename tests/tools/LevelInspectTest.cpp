@@ -3,41 +3,21 @@
 
 #include "tests/support/lib/SpriteFixtures.h"
 #include "tests/support/lib/TempFolder.h"
+#include "tests/support/lib/ToolRun.h"
 #include "tools/LevelSourceReader.h"
 #include "tools/LevelWriter.h"
 #include "tools/SpritePackWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
 
 namespace
 {
-struct InspectRun
+ToolRun Inspect(const std::string& arguments)
 {
-    int status = -1;
-    std::string output; // standard output and error
-};
-
-InspectRun Inspect(const std::string& arguments)
-{
-    const char* build = std::getenv("CRESTWING_BUILD_DIR");
-    const std::string program = std::string(build && *build ? build : "..") + "/tools/level_inspect";
-    InspectRun run;
-    std::FILE* pipe = ::popen((program + " " + arguments + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.output.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunTool("level_inspect", arguments);
 }
 
 class LevelInspect : public ::testing::Test
@@ -71,7 +51,7 @@ TEST_F(LevelInspect, ListsTheLevelAsTheGamesReaderReadsIt)
     const std::string path = Write("theme space\npicture Sky\ncamera 3 4\ntile W Wall mask=solid\n"
                                    "map\nW.W\n.WW\nend\nfar\nW\nend\ntrailer playtime=2.5 score=8 enemies=1\n");
     // The pack of the Data folder the level lies in.
-    InspectRun run = Inspect(path);
+    ToolRun run = Inspect(path);
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* line : {": version 5, theme 1 (Space)\n", "tile definitions: 1\n",
                              "  00 'Wall' reserved 0, 1024 of 1024 mask cells solid, 1 frames\n",
@@ -95,7 +75,7 @@ TEST_F(LevelInspect, AFileTheReaderRefusesEndsWithItsMessage)
     };
     for (const Case& c : cases)
     {
-        InspectRun run = Inspect(Write(c.source, c.version) + " --pack " + folder.File("Data/2DArt.kvt"));
+        ToolRun run = Inspect(Write(c.source, c.version) + " --pack " + folder.File("Data/2DArt.kvt"));
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find("level_inspect: the game's reader refuses"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;

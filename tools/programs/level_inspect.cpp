@@ -9,9 +9,9 @@
 
 #include "engine/app/GameException.h"
 #include "engine/app/GameSettings.h"
-#include "engine/app/GameTrace.h"
 #include "engine/io/GameFile.h"
 #include "engine/io/KSVISpritePack.h"
+#include "tools/LevelToolSupport.h"
 #include "tools/LevelTypes.h"
 #include "tools/ScratchGameFile.h"
 #include "world/Level.h"
@@ -20,27 +20,10 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
 {
-std::string g_messages;
-
-// The reader's log lines: its sprite loads are no news, its traces say why
-// it refused.
-void Collect(const char* text)
-{
-    if (std::string(text).find("GAME_TRACE") != std::string::npos)
-        g_messages += text;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat info;
-    return ::stat(path.c_str(), &info) == 0;
-}
-
 const char* ThemeName(int32_t theme)
 {
     switch (theme)
@@ -122,7 +105,7 @@ int Inspect(const std::string& path, KSVISpritePack& pack)
     CLevel level;
     if (!level.Load(file, pack))
     {
-        std::fprintf(stderr, "level_inspect: the game's reader refuses %s\n%s", path.c_str(), g_messages.c_str());
+        std::fprintf(stderr, "level_inspect: the game's reader refuses %s\n%s", path.c_str(), TakeReaderTraces().c_str());
         return 1;
     }
     const CTileMap& map = level.m_tileMap;
@@ -174,12 +157,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (packPath.empty())
-    {
-        const size_t slash = path.find_last_of('/');
-        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-        packPath = Exists(folder + "/../2DArt.kvt") ? folder + "/../2DArt.kvt" : "Data/2DArt.kvt";
-    }
-    SetDebugOutputHook(Collect);
+        packPath = DefaultLevelPack(path);
+    KeepReaderTraces();
     KSVISpritePack pack(false);
     if (!pack.Open(packPath.c_str(), "rb"))
     {
