@@ -71,12 +71,12 @@ public:
     // OnInit comes with Start).  A real object of the type id (the level's
     // creator), or null with a test failure when there is no class for it.
     CWorldObject* Place(int32_t typeId, float x, float y);
-    // A scripted object writing to the fixture's journal; a label given in
-    // the spec names it there, else "object".
+    // A scripted object writing to the fixture's journal; the label of its
+    // description names it there, else "object".
     ScriptedObject* Place(const ScriptedObject::Spec& spec, float x, float y);
-    // From now on the level makes a scripted object of this spec for the
-    // type id (loading a level or a saved image, Spawn); other ids as the
-    // game does.
+    // From now on the level makes a scripted object of this description
+    // for the type id (loading a level or a saved image, Spawn); other ids
+    // as the game does.
     void Script(int32_t typeId, const ScriptedObject::Spec& spec);
 
     // The class resources, then the game manager's StartLevel, state 3, and
