@@ -8,14 +8,14 @@ source "$CRESTWING_SOURCE_DIR/tests/support/xvfb.sh"
 source "$CRESTWING_SOURCE_DIR/tests/e2e/lib/menus.sh"
 
 # Gamma to its top and OK: stored when the game ends.  The bright picture
-# is not the pack's: OK has closed the settings when their buttons below
-# the (pulsing) selected one have gone from where they were.
+# is not the pack's: OK has closed the settings when the buttons above it
+# (it glows under the pointer) have gone from where they were.
 start_to_menu
 open_settings
-raise_gamma
-crop "$E2E_TMP/bright.png" 430 466 158 86 "$E2E_TMP/bright-buttons.png"
+raise_gamma 508 508
+crop "$E2E_TMP/hover.png" 430 436 158 54 "$E2E_TMP/bright-buttons.png"
 closed() {
-  crop "$1" 430 466 158 86 "$E2E_TMP/buttons.png" && ! alike "$E2E_TMP/buttons.png" "$E2E_TMP/bright-buttons.png" 0.01
+  crop "$1" 430 436 158 54 "$E2E_TMP/buttons.png" && ! alike "$E2E_TMP/buttons.png" "$E2E_TMP/bright-buttons.png" 0.01
 }
 click 508 508 ok closed || e2e_fail "OK did not close the settings"
 close_game
@@ -25,8 +25,9 @@ close_game
 "$CRESTWING_TOOLS/write_settings" "$settings" --windowed
 start_to_menu
 open_settings
-raise_gamma
-click 508 538 cancelled as_before || e2e_fail "Cancel did not take the gamma back"
+raise_gamma 508 538
+gone_as_before() { as_before "$1" && ! settings_shows "$1"; }
+click 508 538 cancelled gone_as_before || e2e_fail "Cancel did not take the gamma back and close the settings"
 selected=2
 e2e_wait_screen "$id" "$E2E_TMP/cancel.png" 60 menu_shows || e2e_fail "Cancel did not return to the main menu"
 

@@ -101,4 +101,27 @@ open_settings() {
   click 392 311 settings settings_shows || e2e_fail "Options did not open the settings"
   baseline=$(mean_of "$E2E_TMP/settings.png" 0 100 190 400)
 }
-raise_gamma() { click 578 111 bright brighter || e2e_fail "the gamma bar did not brighten the picture"; }
+# raise_gamma X Y: the gamma bar pressed at its top end until the picture
+# brightens, then the pointer onto the settings' button at (X, Y).  The
+# game reads the mouse once a frame, its motion before its buttons: a
+# release and a move that fall between two reads drag the bar to the
+# button's x.  The button's glow shows that the game has read the pointer
+# there; a picture darkened by the drag, and the bar is pressed again.
+raise_gamma() {
+  local x=$1 y=$2 attempt
+  for attempt in 1 2 3 4 5; do
+    click 578 111 bright brighter || e2e_fail "the gamma bar did not brighten the picture"
+    crop "$E2E_TMP/bright.png" 432 $((y - 12)) 30 24 "$E2E_TMP/unlit.png"
+    xdotool mousemove --window "$id" "$x" "$y"
+    e2e_wait_screen "$id" "$E2E_TMP/hover.png" 60 lit_or_dragged "$y" ||
+      e2e_fail "the button at ($x, $y) did not glow under the pointer"
+    brighter "$E2E_TMP/hover.png" && return 0
+  done
+  e2e_fail "the gamma bar followed the pointer after its release each time"
+}
+# lit_or_dragged Y SHOT: the left end of the button at row Y no longer as
+# in the bright picture (the brightened glow differs only a little), or
+# the picture no longer bright.
+lit_or_dragged() {
+  ! brighter "$2" || { crop "$2" 432 $(($1 - 12)) 30 24 "$E2E_TMP/lit.png" && ! alike "$E2E_TMP/lit.png" "$E2E_TMP/unlit.png" 0.006; }
+}
