@@ -15,8 +15,9 @@ game="$E2E_TMP/game"
 mkdir -p "$game"
 ln -s "$data" "$game/Data"
 log="$game/GameLog.txt"
+source "$CRESTWING_SOURCE_DIR/tests/e2e/lib/game.sh"
 
-for sprite in MenuDialogGeneric GenericButton ArrowRight; do
+for sprite in GenericButton ArrowRight; do
   e2e_export "$pack" "$sprite" "$E2E_TMP/$sprite.png" || e2e_fail "the pack inspector cannot export $sprite"
 done
 
@@ -27,10 +28,6 @@ mean_of() { convert "$1" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%
 # The share of a region's pixels that are nearly white: text on the stars.
 white_share() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -fx '(r>0.7&&g>0.7&&b>0.7)?1:0' -format '%[fx:mean]' info:
-}
-# A framed dialog's top-left corner at (X, Y), clear of its title and texts.
-frame_at() {
-  e2e_below "$(e2e_region_difference "$1" $(($2 + 4)) $(($3 + 6)) 16 18 "$E2E_TMP/MenuDialogGeneric.png" 4 6)" 0.01
 }
 # A generic button's left end at (X, Y), clear of its caption.
 button_at() {
@@ -88,13 +85,6 @@ start_to_menu() {
   e2e_pass_splashes "$log"
   selected=0
   e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shows || e2e_fail "the main menu's buttons are not at their places"
-}
-close_game() {
-  e2e_close_window "$id"
-  e2e_wait_exit 60; status=$E2E_STATUS
-  [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
-  logged "Exception Occured!" && e2e_fail "a fatal error was reported"
-  return 0
 }
 # Options, then the settings at gamma 128: the strip's brightness then.
 open_settings() {
