@@ -14,11 +14,13 @@ run_build() {
 
 run_build "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The benchmarks run briefly so they stay built and working; their figures
-# are printed, never judged.
+# are printed, never judged.  They run where the game would, beside the
+# demo Data folder.
 for bench in "$root"/build/bench/bench_*; do
   [ -x "$bench" ] || continue
   echo "== $(basename "$bench")"
-  SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$bench" --benchmark_min_time=0.01
+  (cd "$root/build/game" &&
+    CRESTWING_BUILD_DIR="$root/build" SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null "$bench" --benchmark_min_time=0.01)
 done
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCRESTWING_SANITIZE=ON -DCRESTWING_BENCH=OFF
