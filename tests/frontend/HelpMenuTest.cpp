@@ -1,8 +1,10 @@
 #include "engine/graphics/SpriteFrame.h"
+#include "frontend/InGameMenu.h"
 #include "frontend/MenuScreen.h"
 #include "tests/frontend/DrawnText.h"
 #include "tests/frontend/JournalDialog.h"
 #include "tests/frontend/MenuHarness.h"
+#include "tests/frontend/PlayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -267,4 +269,36 @@ TEST_F(Help, AHelpUnloadedTwiceLetsGoOfTheItemPicturesOnceAndALevelsHoldStands)
     EXPECT_NE(CItem::s_itemSprites[0].m_pFirstFrame, nullptr) << "the level still draws its items with them";
     CItem::ReleaseResources();
     EXPECT_EQ(CItem::s_itemSprites[0].m_pFirstFrame, nullptr) << "the last holder let go";
+}
+
+// The in-game menu's help, visited twice, Escape back to the menu and
+// Escape again to the level: the item pictures stay for the level's items,
+// and the level's end lets go of them.
+TEST(HelpInPlay, TheInGameMenusHelpLeavesTheItemPicturesToTheLevel)
+{
+    PlayFixture play;
+    play.Tap(PlayKey::Escape);
+    CInGameMenu& menu = play.world.Game().m_menuHolder.m_menu;
+    ASSERT_EQ(CMenuDialog::s_pCurrentDialog, &menu);
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        menu.m_selection = CInGameMenu::ButtonHelp;
+        play.Tap(PlayKey::Enter);
+        play.Settle();
+        ASSERT_EQ(CMenuDialog::s_pCurrentDialog, &menu.m_help) << visit;
+        EXPECT_FALSE(menu.m_help.IsUnderMainMenu());
+        ASSERT_NE(CItem::s_itemSprites[0].m_pFirstFrame, nullptr);
+        play.Tap(PlayKey::Escape);
+        play.Settle();
+        ASSERT_EQ(CMenuDialog::s_pCurrentDialog, &menu) << visit;
+    }
+    play.Tap(PlayKey::Escape);
+    ASSERT_EQ(play.world.Game().m_menuState, 0) << "play resumed";
+    EXPECT_EQ(menu.m_help.m_buttonCount, 0) << "the help unloaded with its menu";
+    EXPECT_NE(CItem::s_itemSprites[0].m_pFirstFrame, nullptr);
+    EXPECT_NE(CItem::s_itemSprites[22].m_pFirstFrame, nullptr);
+
+    play.FinishLevel();
+    EXPECT_EQ(CItem::s_itemSprites[0].m_pFirstFrame, nullptr) << "the help's hold outlived the level";
+    EXPECT_EQ(CItem::s_itemSprites[22].m_pFirstFrame, nullptr);
 }

@@ -1,11 +1,13 @@
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/io/LibraryFile.h"
 #include "engine/sound/SoundLayer.h"
+#include "frontend/InGameMenu.h"
 #include "frontend/MenuScreen.h"
 #include "frontend/SettingsMenu.h"
 #include "tests/frontend/DrawnText.h"
 #include "tests/frontend/JournalDialog.h"
 #include "tests/frontend/MenuHarness.h"
+#include "tests/frontend/PlayFixture.h"
 #include "tools/TestDataSounds.h"
 
 #include <gtest/gtest.h>
@@ -493,3 +495,50 @@ TEST_F(Settings, CancelAfterAVisitToTheControlsRestoresTheOpeningsGamma)
     EXPECT_EQ(g_pGraphicsLayer->m_gamma, 128);
 }
 } // namespace
+
+// The in-game menu's own settings, during a level: the boxes the level
+// was loaded with stay as they are, whatever is clicked or restored.
+TEST(SettingsInPlay, TheDetailBoxesOfTheInGameMenusSettingsKeepTheLevelsDetail)
+{
+    PlayFixture play;
+    CGameSettings& record = play.world.App().m_settings;
+    record.SetParticlesDetail(1);
+    record.m_gamma = 60;
+    play.Tap(PlayKey::Escape);
+    CInGameMenu& menu = play.world.Game().m_menuHolder.m_menu;
+    ASSERT_EQ(CMenuDialog::s_pCurrentDialog, &menu);
+    menu.m_selection = CInGameMenu::ButtonSettings;
+    play.Tap(PlayKey::Enter);
+    play.Settle();
+    CSettingsMenu& dialog = menu.m_settings;
+    ASSERT_EQ(CMenuDialog::s_pCurrentDialog, &dialog);
+    EXPECT_FALSE(dialog.IsUnderMainMenu());
+    for (int i = 0; i < CSettingsMenu::BoxTotal; ++i)
+        EXPECT_EQ(dialog.m_checkBoxes[i].m_enabled, i < CSettingsMenu::FirstDetailBox ? 1 : 0) << i;
+
+    // The pointer moved onto particles "Low" and clicked there.
+    const CMenuCheckBox& low = dialog.m_checkBoxes[CSettingsMenu::BoxParticlesLow];
+    const CMenuCheckBox& high = dialog.m_checkBoxes[CSettingsMenu::BoxParticlesHigh];
+    ASSERT_TRUE(low.IsChecked());
+    play.world.App().m_fullScreen = 1; // the pointer follows the relative motion
+    play.world.MoveMouse(high.m_x + 8 - CMenuDialog::s_cursorX, high.m_y + 12 - CMenuDialog::s_cursorY);
+    play.world.Step();
+    ASSERT_EQ(CMenuDialog::s_cursorX, high.m_x + 8);
+    play.world.PressButton(0);
+    play.world.Step();
+    play.world.ReleaseButton(0);
+    play.world.Step();
+    EXPECT_TRUE(low.IsChecked());
+    EXPECT_FALSE(high.IsChecked());
+
+    dialog.m_selection = CSettingsMenu::ButtonDefaults;
+    play.Tap(PlayKey::Enter);
+    EXPECT_EQ(record.m_gamma, 128);
+    EXPECT_EQ(ParticlesDetail, 1);
+    dialog.m_selection = CSettingsMenu::ButtonOk;
+    play.Tap(PlayKey::Enter);
+    play.Settle();
+    EXPECT_EQ(CMenuDialog::s_pCurrentDialog, &menu) << "back to the in-game menu";
+    EXPECT_EQ(ParticlesDetail, 1);
+    EXPECT_EQ(record.m_particlesDetail, 1);
+}
