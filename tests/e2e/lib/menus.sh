@@ -2,20 +2,11 @@
 # dialogs on the demo data: a windowed settings file, the game's folder,
 # the pictures the checks compare with, and the clicks and key presses held
 # until the screen shows what they did.  Sourced after tests/support/xvfb.sh.
-# A window that goes while it is read would hold a screenshot for ever.
-e2e_screenshot() { timeout 10 import -window "$1" "$2"; }
 data="$CRESTWING_BUILD_DIR/game/Data"
 pack="$data/2DArt.kvt"
-[ -f "$pack" ] || e2e_fail "no demo data in $data (the build's demo_data target writes it)"
-e2e_start_xvfb
-e2e_make_home
-e2e_seed_windowed_settings
-settings="$(e2e_settings_folder)/GameSettings.dat"
-game="$E2E_TMP/game"
-mkdir -p "$game"
-ln -s "$data" "$game/Data"
-log="$game/GameLog.txt"
 source "$CRESTWING_SOURCE_DIR/tests/e2e/lib/game.sh"
+game_set_up
+settings="$(e2e_settings_folder)/GameSettings.dat"
 
 for sprite in GenericButton ArrowRight; do
   e2e_export "$pack" "$sprite" "$E2E_TMP/$sprite.png" || e2e_fail "the pack inspector cannot export $sprite"
@@ -79,9 +70,7 @@ click() {
 
 start_to_menu() {
   rm -f "$log"
-  e2e_start_game "$game"
-  id=$(e2e_wait_window "Kestrova Studios: Crestwing" 60) || e2e_fail "no game window"
-  xdotool windowfocus --sync "$id"
+  game_start
   e2e_pass_splashes "$log"
   selected=0
   e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shows || e2e_fail "the main menu's buttons are not at their places"

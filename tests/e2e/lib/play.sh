@@ -3,8 +3,6 @@
 # tests/support/xvfb.sh with data set to the demo Data folder; the checks
 # read id, the game's window, and log, its log.
 source "$CRESTWING_SOURCE_DIR/tests/e2e/lib/game.sh"
-# A window that goes while it is read would hold a screenshot for ever.
-e2e_screenshot() { timeout 10 import -window "$1" "$2"; }
 e2e_export "$data/2DArt.kvt" PromptBackground "$E2E_TMP/band.png" || e2e_fail "the pack inspector cannot export the band"
 e2e_export "$data/2DArt.kvt" Shot1 "$E2E_TMP/shot1.png" || e2e_fail "the pack inspector cannot export Shot1"
 map="KSVISpritePack:: Loading Texture from Pack: 'WorldMap'"
