@@ -143,6 +143,34 @@ TEST(InGameMenu, ExitAsksAndLeavesTheGame)
     EXPECT_EQ(play.State(), 0) << "the game manager ends the game";
 }
 
+// Leaving by Exit banks the level's bonus: a total above the table's lowest
+// (1000) asks for the name, one equal to it goes to the main menu.
+TEST(InGameMenu, ExitWithAQualifyingTotalAsksForTheName)
+{
+    for (int32_t total : {1000, 1001})
+    {
+        SCOPED_TRACE(total);
+        PlayFixture play;
+        const int32_t bonus = play.world.Game().ComputeLevelBonus();
+        ASSERT_GT(bonus, 0);
+        play.Progress().m_totalScore = total - bonus;
+        OpenMenu(play);
+        Choose(play, CInGameMenu::ButtonExit);
+        Menu(play).m_prompt.m_selection = CPromptDialog::Ok;
+        play.Tap(PlayKey::Enter);
+        play.world.Step();
+        ASSERT_EQ(play.State(), 0);
+        CMainMenu& mainMenu = play.world.App().m_menuScreen.m_mainMenu;
+        if (total == 1001)
+        {
+            EXPECT_EQ(mainMenu.m_highScores.m_pendingScore, 1001);
+            EXPECT_EQ(Current(), &mainMenu.m_highScores.m_namePrompt);
+        }
+        else
+            EXPECT_EQ(Current(), &mainMenu);
+    }
+}
+
 // The last ship's death asks the game-over question once its fade is over.
 TEST(InGameMenu, GameOverAnswers)
 {
