@@ -18,9 +18,9 @@ menu_shows() { e2e_main_menu_shows "$data/2DArt.kvt" "$1" 0; }
 e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_shows || e2e_fail "the main menu did not show"
 
 load_shows() { frame_at "$1" 150 175; }
-e2e_click_until "$id" 392 266 60 e2e_screen_shows "$id" "$E2E_TMP/load.png" load_shows ||
+click_until 392 266 e2e_screen_shows "$id" "$E2E_TMP/load.png" load_shows ||
   e2e_fail "Load Game did not open the load dialog"
-e2e_click_until "$id" 249 433 60 grep -qF "$map" "$log" || e2e_fail "AutoSave did not lead to the world map"
+click_until 249 433 grep -qF "$map" "$log" || e2e_fail "AutoSave did not lead to the world map"
 loading() { grep -qF "Loading Level 23" "$log"; }
 continue_until_loading() { loading || { e2e_hold Return; sleep 0.4; loading; }; }
 e2e_wait_until 90 continue_until_loading || e2e_fail "Continue did not load the last level"

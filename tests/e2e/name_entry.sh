@@ -23,9 +23,9 @@ saves="$(e2e_settings_folder)/SaveGames"
 # Exit, then OK: the total qualifies, so the name prompt; A, C, E, Enter: the
 # local table at (200, 60).
 menus_then=$(($(grep -cF "Loading Texture from Pack: 'MenuStarGate'" "$log") + 1))
-e2e_click_until "$id" 90 553 60 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows ||
+click_until 90 553 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows ||
   e2e_fail "Exit did not ask before leaving"
-e2e_click_until "$id" 470 397 60 e2e_screen_shows "$id" "$E2E_TMP/name.png" name_prompt_shows "$menus_then" ||
+click_until 470 397 e2e_screen_shows "$id" "$E2E_TMP/name.png" name_prompt_shows "$menus_then" ||
   e2e_fail "OK did not ask for the name"
 type_name a c e
 local_table_shows() { frame_at "$1" 200 60; }

@@ -29,6 +29,20 @@ game_start() {
   xdotool windowfocus --sync "$id"
 }
 
+# click_until X Y COMMAND...: the left button held at (X, Y) in the window
+# until COMMAND succeeds.  A press that follows a release too closely may
+# find the game still seeing the button down (it never saw it go up): after
+# a while the button goes up and the press comes again.
+click_until() {
+  local x=$1 y=$2 attempt
+  shift 2
+  for attempt in 1 2 3 4 5 6; do
+    e2e_click_until "$id" "$x" "$y" 10 "$@" && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
 # The close box: the game ends by itself, with status 0 and no fatal error.
 close_game() {
   e2e_close_window "$id"

@@ -55,17 +55,11 @@ press() {
   e2e_hold_until "$key" 60 e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@"
 }
 # click X Y NAME CHECK...: the left button held at (X, Y) until the screen
-# passes CHECK.  A press that follows a release too closely may find the
-# game still seeing the button down (it never saw it go up): after a while
-# the button goes up and the press comes again.
+# (NAME.png) passes CHECK.
 click() {
-  local x=$1 y=$2 name=$3 attempt
+  local x=$1 y=$2 name=$3
   shift 3
-  for attempt in 1 2 3 4 5 6; do
-    e2e_click_until "$id" "$x" "$y" 10 e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@" && return 0
-    sleep 0.5
-  done
-  return 1
+  click_until "$x" "$y" e2e_screen_shows "$id" "$E2E_TMP/$name.png" "$@"
 }
 
 start_to_menu() {

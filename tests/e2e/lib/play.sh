@@ -65,11 +65,12 @@ play_shows() {
     paused) [ "${pause:-0}" -ge 100 ] ;;
     running) [ "${score:-0}" -ge 60 ] && [ "${pause:-999}" -le 20 ] ;;
     # The word took: its message, or the level faded nearly to black, or
-    # gone already (the level's pictures released).
+    # gone already (its item pictures, which every level loads, released).
     ended) [ "${message:-0}" -ge $((message_before + 100)) ] || [ "${dark:-0}" -ge 470000 ] ||
-      [ "$(grep -cF "Released KVSprite" "$log")" -gt "$released_before" ] ;;
+      [ "$(items_released)" -gt "$released_before" ] ;;
   esac
 }
+items_released() { grep -cF "Released KVSprite 'ItemPrimGun'" "$log" || true; }
 # p_until STATE: P held until play shows STATE.  A press the game takes for
 # the last one still held (it polled no release between) does nothing: P
 # comes again after a release.
@@ -93,7 +94,7 @@ skip_level() {
   e2e_wait_until 120 play_shows running || e2e_fail "the level does not show (read: $(play_read))"
   for attempt in 1 2 3 4 5; do
     message_before=$(play_read | cut -d' ' -f3)
-    released_before=$(grep -cF "Released KVSprite" "$log")
+    released_before=$(items_released)
     e2e_type_keys q x s k i
     p_until paused || e2e_fail "P did not pause the level (read: $(play_read))"
     p_until running || e2e_fail "P did not resume the level (read: $(play_read))"
