@@ -16,15 +16,18 @@ e2e_start_xvfb
 e2e_make_home
 game="$E2E_TMP/game"
 # The view follows the ship but for the room's width, narrower than the
-# screen (camera x -32): the ship at world (183, 480) shows at (215, 300).
+# screen (camera x -32): the ship at world (187, 480) shows at (219, 300).
 # It hovers where a tunnel is two cells high (world y 448-575); the tunnel
 # goes on one cell high and leads to a corridor one cell wide (world x
 # 448-511, on the screen 480-543), where the scout patrols down x 480
-# from y 280 to 720, 297 px ahead.  At the tunnel's mouth the scout has the ship within its
-# search radius of 300 px but never in its view cone, and the corridor's
-# walls keep it from drifting nearer.  Hit, it sees whom to chase (hit
-# beyond 300 px it would find none) and comes down the tunnel, whose walls
-# hold it in the line of fire.
+# from y 280 to 720, 293 px ahead.  At the tunnel's mouth the scout has the
+# ship within its search radius of 300 px but never in its view cone (a
+# ship 286 px ahead or nearer would come into it, 72 degrees either side
+# of the scout's heading, short of 300 px), and the corridor's walls keep
+# it from drifting nearer.  Hit, it sees whom to chase (hit beyond 300 px
+# it would find none: the margin takes the shot's push back and the
+# scout's height) and comes down the tunnel, whose walls hold it in the
+# line of fire.
 e2e_game_on_black "$game" "theme egyptian
 tile B Eg_TileBlock
 map
@@ -43,7 +46,7 @@ BBBBBBB.BBBB
 BBBBBBB.BBBB
 BBBBBBBBBBBB
 end
-object PlayerShip x=183 y=480 angle=1.5707963 dropKind=-1
+object PlayerShip x=187 y=480 angle=1.5707963 dropKind=-1
 object EgyptianScanner x=480 y=400 angle=3.1415927 patrol=480,280;480,720"
 route_x=512
 
@@ -61,52 +64,74 @@ fi
 # long enough on a busy machine for the scout to cross the line of fire.
 # They look at the open cells only, the sand-coloured walls left out: the
 # tunnel and the corridor.  The view follows the ship up and down, so the
-# tunnel's rows are found first, from the black of its two-row part by the
-# left wall.
+# tunnel's rows are found from the black of its two-row part by the left
+# wall, in the same reading of the window as the cells: two reads a moment
+# apart may show the view tens of pixels higher or lower, walls then inside
+# the cells.  The cells are placed where the last look found the rows, and
+# taken again when this look finds them elsewhere.
 window="window:$id"
-open_cells=()
-find_open_cells() {
-  local n x y
-  read -r n x y <<< "$("$count" "$window" 98 0 2 600 000000 8)"
-  [ "$n" -ge 200 ] || return 1
-  local top=$((${y%.*} - 64))
-  open_cells=(96 $((top + 4)) 192 120 288 $((top + 4)) 192 56 480 0 64 600)
+tunnel_top=""
+# tunnel_rows COUNT X Y: the tunnel's top from the black column's line.
+tunnel_rows() {
+  [ "$1" -ge 200 ] && echo $((${3%.*} - 64))
 }
 # seen [--scaled] X Y W H RRGGBB TOLERANCE: "COUNT X Y" of the colour over
 # the open cells inside the box ("0 - -" for none).
 seen() {
-  local scaled=() i left top right bottom n x y
+  local scaled=() i left top right bottom n x y try cells regions lines top_now
   [ "$1" = --scaled ] && scaled=(--scaled) && shift
   local bx=$1 by=$2 bw=$3 bh=$4 colour=$5 tolerance=$6 total=0 sx=0 sy=0
-  find_open_cells || { echo "0 - -"; return; }
-  for ((i = 0; i < ${#open_cells[@]}; i += 4)); do
-    left=$((bx > open_cells[i] ? bx : open_cells[i]))
-    top=$((by > open_cells[i + 1] ? by : open_cells[i + 1]))
-    right=$((bx + bw < open_cells[i] + open_cells[i + 2] ? bx + bw : open_cells[i] + open_cells[i + 2]))
-    bottom=$((by + bh < open_cells[i + 1] + open_cells[i + 3] ? by + bh : open_cells[i + 1] + open_cells[i + 3]))
-    [ "$right" -gt "$left" ] && [ "$bottom" -gt "$top" ] || continue
-    read -r n x y <<< "$("$count" "${scaled[@]}" "$window" "$left" "$top" $((right - left)) $((bottom - top)) "$colour" "$tolerance")"
-    [ "$n" -gt 0 ] || continue
-    total=$((total + n))
-    sx=$(awk -v s="$sx" -v n="$n" -v x="$x" 'BEGIN { print s + n * x }')
-    sy=$(awk -v s="$sy" -v n="$n" -v y="$y" 'BEGIN { print s + n * y }')
+  for try in 1 2 3 4 5; do
+    if [ -z "$tunnel_top" ]; then
+      tunnel_top=$(tunnel_rows $("$count" "$window" 98 0 2 600 000000 8)) || { tunnel_top=""; echo "0 - -"; return; }
+    fi
+    # The boxes stand 4 px inside the rows: a view 3 px off still fits.
+    cells=(96 $((tunnel_top + 4)) 192 120 288 $((tunnel_top + 4)) 192 56 480 0 64 600)
+    regions=()
+    for ((i = 0; i < ${#cells[@]}; i += 4)); do
+      left=$((bx > cells[i] ? bx : cells[i]))
+      top=$((by > cells[i + 1] ? by : cells[i + 1]))
+      right=$((bx + bw < cells[i] + cells[i + 2] ? bx + bw : cells[i] + cells[i + 2]))
+      bottom=$((by + bh < cells[i + 1] + cells[i + 3] ? by + bh : cells[i + 1] + cells[i + 3]))
+      [ "$right" -gt "$left" ] && [ "$bottom" -gt "$top" ] || continue
+      regions+=(-- "${scaled[@]}" "$left" "$top" $((right - left)) $((bottom - top)) "$colour" "$tolerance")
+    done
+    mapfile -t lines < <("$count" "$window" 98 0 2 600 000000 8 "${regions[@]}")
+    [ "${#lines[@]}" -gt 0 ] || { echo "0 - -"; return; }
+    top_now=$(tunnel_rows ${lines[0]}) || { tunnel_top=""; echo "0 - -"; return; }
+    if [ $((top_now - tunnel_top)) -gt 3 ] || [ $((tunnel_top - top_now)) -gt 3 ]; then
+      tunnel_top=$top_now
+      continue
+    fi
+    tunnel_top=$top_now
+    for ((i = 1; i < ${#lines[@]}; i++)); do
+      read -r n x y <<< "${lines[i]}"
+      [ "$n" -gt 0 ] || continue
+      total=$((total + n))
+      sx=$((sx + n * ${x%.*}))
+      sy=$((sy + n * ${y%.*}))
+    done
+    break
   done
   if [ "$total" -gt 0 ]; then
-    awk -v t="$total" -v x="$sx" -v y="$sy" 'BEGIN { printf "%d %d %d\n", t, x / t, y / t }'
+    echo "$total $((sx / total)) $((sy / total))"
   else
     echo "0 - -"
   fi
 }
 # at: "X Y" of the scout's sand-coloured body, false when it does not show.
+# Each channel within 30 of the sand's: the orange of the gun's trail and of
+# the explosions, however dimmed or heaped, is at least 38 short of its blue
+# or over its red, and a ship firing on fills the tunnel with it.
 at() {
   local n x y
-  read -r n x y <<< "$(seen 0 0 800 600 D8A848 40)"
+  read -r n x y <<< "$(seen 0 0 800 600 D8A848 30)"
   [ "$n" -ge 80 ] && echo "$x $y"
 }
 # in_corridor: "X Y" of the scout in its corridor, in one quick look.
 in_corridor() {
   local n x y
-  read -r n x y <<< "$("$count" "$window" 480 0 64 600 D8A848 40)"
+  read -r n x y <<< "$("$count" "$window" 480 0 64 600 D8A848 30)"
   [ "$n" -ge 80 ] && echo "${x%.*} ${y%.*}"
 }
 # ship: "X Y" of the ship's blue body.
@@ -127,20 +152,23 @@ e2e_wait_until 60 at > /dev/null || fail_seeing "no scout on the screen"
 xy=$(ship) || fail_seeing "the ship is gone"
 read -r ship_x ship_y <<< "$xy"
 
-# Unprovoked, it patrols: a second apart it shows at other points of its
-# route, never out of its corridor.
+# Unprovoked, it patrols: it shows at other points of its route, six times
+# 20 px on from the last, never out of its corridor.  Each step waits for
+# what it shows: how far it moves in a second depends on how fast a busy
+# machine runs the game.
 xy=$(at) || fail_seeing "the scout is gone"
 read -r x0 y0 <<< "$xy"
-moved=0
-for i in $(seq 1 6); do
-  sleep 1
-  xy=$(at) || fail_seeing "the scout is gone"
+moved_on() {
+  local x y xy
+  xy=$(at) || return 1
   read -r x y <<< "$xy"
   [ $((x - route_x)) -le 20 ] && [ $((route_x - x)) -le 20 ] || fail_seeing "the scout left its corridor unprovoked ($x, $y)"
-  [ $((y - y0)) -ge 20 ] || [ $((y0 - y)) -ge 20 ] && moved=$((moved + 1))
+  [ $((y - y0)) -ge 20 ] || [ $((y0 - y)) -ge 20 ] || return 1
   y0=$y
+}
+for moved in $(seq 0 5); do
+  e2e_wait_until 60 moved_on || fail_seeing "the scout stood still on its route (at $x0, $y0 after $moved steps of 20 px)"
 done
-[ "$moved" -ge 4 ] || fail_seeing "the scout stood still on its route ($moved of 6 seconds moved)"
 e2e_screenshot "$id" "$E2E_TMP/patrol.png"
 
 # One bullet as it crosses the line of fire: while a bullet flies to the
@@ -156,17 +184,30 @@ off_route() {
   [ -n "$x" ] && [ $((route_x - x)) -gt 40 ]
 }
 # Each shot pushes the ship back: Up (thrust along its heading) brings it
-# forward again to where it started, within 300 px of the route.
+# forward again to where it started, within 300 px of the route.  Up is
+# held until the ship shows moving, as briefly as a game that may poll the
+# key only after long frames allows, and the ship coasts to rest before the
+# next look.
+sx=- sy=-
+ship_now() {
+  local xy
+  xy=$(ship) || return 1
+  read -r sx sy <<< "$xy"
+}
+from=0
+moving() { ship_now && [ "$sx" -gt "$from" ]; }
+resting() {
+  local was=$sx
+  ship_now && [ $((sx - was)) -le 1 ] && [ $((was - sx)) -le 1 ]
+}
 forward() {
-  local i sx=- sy=- xy
+  local i
   for i in $(seq 1 20); do
-    xy=$(ship) || { sleep 0.2; continue; }
-    read -r sx sy <<< "$xy"
+    e2e_wait_until 60 ship_now || fail_seeing "the ship is gone"
     [ "$sx" -ge $((ship_x - 2)) ] && return 0
-    xdotool keydown --delay 0 Up
-    sleep 0.1
-    xdotool keyup --delay 0 Up
-    sleep 1
+    from=$sx
+    e2e_hold_until Up 30 moving || fail_seeing "Up does not move the ship (at $sx, $sy)"
+    e2e_wait_until 30 resting || fail_seeing "the ship does not come to rest (at $sx, $sy)"
   done
   fail_seeing "the ship does not come forward again (at $sx, $sy)"
 }
@@ -223,7 +264,8 @@ for try in $(seq 1 12); do
   sleep 1.5
 done
 [ "$hit" = 1 ] || fail_seeing "no tap hit the scout as it crossed the line"
-e2e_screenshot "$id" "$E2E_TMP/hit.png"
+# No screenshot here nor once it attacks: one takes seconds on a busy
+# machine, in which its plasma wears the ship's hull down.
 
 # It comes at the ship, its plasma's blue between the two (its own flames
 # burn behind it, the ship's shield around the ship).
@@ -243,7 +285,6 @@ attacking() {
 }
 e2e_wait_until 60 attacking ||
   fail_seeing "the scout did not come at the ship firing plasma (last at $last_x, $last_y)"
-e2e_screenshot "$id" "$E2E_TMP/attack.png"
 
 # Firing on: the explosions' orange where it was (more than twice what the
 # scout's shading shows of it, even in the tunnel's one row); then none of
