@@ -64,60 +64,84 @@ fi
 # long enough on a busy machine for the scout to cross the line of fire.
 # They look at the open cells only, the sand-coloured walls left out: the
 # tunnel and the corridor.  The view follows the ship up and down, so the
-# tunnel's rows are found from the black of its two-row part by the left
-# wall, in the same reading of the window as the cells: two reads a moment
+# tunnel's rows are found from the black of its two-row part, in the same
+# reading of the window as the cells: two reads a moment
 # apart may show the view tens of pixels higher or lower, walls then inside
 # the cells.  The cells are placed where the last look found the rows, and
 # taken again when this look finds them elsewhere.
 window="window:$id"
 tunnel_top=""
-# tunnel_rows COUNT X Y: the tunnel's top from the black column's line.
+# The black is read down two columns, by the left wall and by the lower
+# row's end: the ship, pushed back to the wall by its shots or come forward,
+# hides one of them, and the one with more black shows the rows.
+columns=(98 0 2 600 000000 8 -- 270 0 2 600 000000 8)
+# tunnel_rows "COUNT X Y" "COUNT X Y": the tunnel's top from the columns' lines.
 tunnel_rows() {
-  [ "$1" -ge 200 ] && echo $((${3%.*} - 64))
+  local n x y m u v
+  read -r n x y <<< "$1"
+  read -r m u v <<< "$2"
+  [ "$m" -gt "$n" ] && n=$m y=$v
+  [ "$n" -ge 200 ] && echo $((${y%.*} - 64))
 }
-# seen [--scaled] X Y W H RRGGBB TOLERANCE: "COUNT X Y" of the colour over
-# the open cells inside the box ("0 - -" for none).
+# seen [--scaled] X Y W H RRGGBB TOLERANCE [+ ...]: "COUNT X Y" of the
+# colour over the open cells inside the box ("0 - -" for none), a line for
+# each box, all in one reading of the window.
 seen() {
-  local scaled=() i left top right bottom n x y try cells regions lines top_now
-  [ "$1" = --scaled ] && scaled=(--scaled) && shift
-  local bx=$1 by=$2 bw=$3 bh=$4 colour=$5 tolerance=$6 total=0 sx=0 sy=0
+  local queries=() query=() q i left top right bottom n x y try cells regions lines top_now
+  local owner=() total sx sy line
+  while [ "$#" -gt 0 ]; do
+    if [ "$1" = + ]; then queries+=("${query[*]}"); query=(); else query+=("$1"); fi
+    shift
+  done
+  queries+=("${query[*]}")
   for try in 1 2 3 4 5; do
     if [ -z "$tunnel_top" ]; then
-      tunnel_top=$(tunnel_rows $("$count" "$window" 98 0 2 600 000000 8)) || { tunnel_top=""; echo "0 - -"; return; }
+      mapfile -t lines < <("$count" "$window" "${columns[@]}")
+      tunnel_top=$(tunnel_rows "${lines[0]:-0}" "${lines[1]:-0}") || break
     fi
     # The boxes stand 4 px inside the rows: a view 3 px off still fits.
     cells=(96 $((tunnel_top + 4)) 192 120 288 $((tunnel_top + 4)) 192 56 480 0 64 600)
-    regions=()
-    for ((i = 0; i < ${#cells[@]}; i += 4)); do
-      left=$((bx > cells[i] ? bx : cells[i]))
-      top=$((by > cells[i + 1] ? by : cells[i + 1]))
-      right=$((bx + bw < cells[i] + cells[i + 2] ? bx + bw : cells[i] + cells[i + 2]))
-      bottom=$((by + bh < cells[i + 1] + cells[i + 3] ? by + bh : cells[i + 1] + cells[i + 3]))
-      [ "$right" -gt "$left" ] && [ "$bottom" -gt "$top" ] || continue
-      regions+=(-- "${scaled[@]}" "$left" "$top" $((right - left)) $((bottom - top)) "$colour" "$tolerance")
+    regions=() owner=()
+    for ((q = 0; q < ${#queries[@]}; q++)); do
+      read -r -a query <<< "${queries[q]}"
+      local scaled=()
+      [ "${query[0]}" = --scaled ] && scaled=(--scaled) && query=("${query[@]:1}")
+      local bx=${query[0]} by=${query[1]} bw=${query[2]} bh=${query[3]}
+      for ((i = 0; i < ${#cells[@]}; i += 4)); do
+        left=$((bx > cells[i] ? bx : cells[i]))
+        top=$((by > cells[i + 1] ? by : cells[i + 1]))
+        right=$((bx + bw < cells[i] + cells[i + 2] ? bx + bw : cells[i] + cells[i + 2]))
+        bottom=$((by + bh < cells[i + 1] + cells[i + 3] ? by + bh : cells[i + 1] + cells[i + 3]))
+        [ "$right" -gt "$left" ] && [ "$bottom" -gt "$top" ] || continue
+        regions+=(-- "${scaled[@]}" "$left" "$top" $((right - left)) $((bottom - top)) "${query[4]}" "${query[5]}")
+        owner+=("$q")
+      done
     done
-    mapfile -t lines < <("$count" "$window" 98 0 2 600 000000 8 "${regions[@]}")
-    [ "${#lines[@]}" -gt 0 ] || { echo "0 - -"; return; }
-    top_now=$(tunnel_rows ${lines[0]}) || { tunnel_top=""; echo "0 - -"; return; }
+    mapfile -t lines < <("$count" "$window" "${columns[@]}" "${regions[@]}")
+    [ "${#lines[@]}" = $((2 + ${#owner[@]})) ] || break
+    top_now=$(tunnel_rows "${lines[0]}" "${lines[1]}") || break
     if [ $((top_now - tunnel_top)) -gt 3 ] || [ $((tunnel_top - top_now)) -gt 3 ]; then
       tunnel_top=$top_now
       continue
     fi
     tunnel_top=$top_now
-    for ((i = 1; i < ${#lines[@]}; i++)); do
-      read -r n x y <<< "${lines[i]}"
-      [ "$n" -gt 0 ] || continue
-      total=$((total + n))
-      sx=$((sx + n * ${x%.*}))
-      sy=$((sy + n * ${y%.*}))
+    for ((q = 0; q < ${#queries[@]}; q++)); do
+      total=0 sx=0 sy=0
+      for ((i = 0; i < ${#owner[@]}; i++)); do
+        [ "${owner[i]}" = "$q" ] || continue
+        read -r n x y <<< "${lines[i + 2]}"
+        [ "$n" -gt 0 ] || continue
+        total=$((total + n))
+        sx=$((sx + n * ${x%.*}))
+        sy=$((sy + n * ${y%.*}))
+      done
+      if [ "$total" -gt 0 ]; then echo "$total $((sx / total)) $((sy / total))"; else echo "0 - -"; fi
     done
-    break
+    return
   done
-  if [ "$total" -gt 0 ]; then
-    echo "$total $((sx / total)) $((sy / total))"
-  else
-    echo "0 - -"
-  fi
+  # No tunnel to be seen, or a view that kept moving: nothing of any colour.
+  tunnel_top=""
+  for ((q = 0; q < ${#queries[@]}; q++)); do echo "0 - -"; done
 }
 # at: "X Y" of the scout's sand-coloured body, false when it does not show.
 # Each channel within 30 of the sand's: the orange of the gun's trail and of
@@ -289,13 +313,15 @@ e2e_wait_until 60 attacking ||
 # Firing on: the explosions' orange where it was (more than twice what the
 # scout's shading shows of it, even in the tunnel's one row); then none of
 # its colour is left.
+# A look is quick and in one reading, the box around where the last look
+# saw it: on a busy machine the burst's brightest moment is short beside
+# a look.
 exploded() {
-  local xy n
-  if xy=$(at); then
-    read -r last_x last_y <<< "$xy"
-  fi
-  n=$(seen --scaled $((last_x - 100)) $((last_y - 100)) 200 200 FFA030 24 | cut -d' ' -f1)
-  [ "$n" -ge 600 ]
+  local found=() n x y
+  mapfile -t found < <(seen 0 0 800 600 D8A848 30 + --scaled $((last_x - 100)) $((last_y - 100)) 200 200 FFA030 24)
+  read -r n x y <<< "${found[0]}"
+  [ "$n" -ge 80 ] && last_x=$x last_y=$y
+  [ "${found[1]%% *}" -ge 600 ]
 }
 e2e_hold_until Control_L 90 exploded || fail_seeing "no explosion where the scout was (last at $last_x, $last_y)"
 e2e_screenshot "$id" "$E2E_TMP/explosion.png"
