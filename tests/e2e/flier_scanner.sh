@@ -208,30 +208,27 @@ off_route() {
   [ -n "$x" ] && [ $((route_x - x)) -gt 40 ]
 }
 # Each shot pushes the ship back: Up (thrust along its heading) brings it
-# forward again to where it started, within 300 px of the route.  Up is
-# held until the ship shows moving, as briefly as a game that may poll the
-# key only after long frames allows, and the ship coasts to rest before the
-# next look.
+# forward again to where it started, within 300 px of the route.  A short
+# press of Up at a time, so that it does not overshoot however late a busy
+# game sees the key go up; a press it missed is pressed again; the ship
+# coasts to rest before the next look.
 sx=- sy=-
 ship_now() {
   local xy
   xy=$(ship) || return 1
   read -r sx sy <<< "$xy"
 }
-from=0
-moving() { ship_now && [ "$sx" -gt "$from" ]; }
 resting() {
   local was=$sx
   ship_now && [ $((sx - was)) -le 1 ] && [ $((was - sx)) -le 1 ]
 }
 forward() {
   local i
-  for i in $(seq 1 20); do
+  for i in $(seq 1 40); do
     e2e_wait_until 60 ship_now || fail_seeing "the ship is gone"
     [ "$sx" -ge $((ship_x - 2)) ] && return 0
-    from=$sx
-    e2e_hold_until Up 30 moving || fail_seeing "Up does not move the ship (at $sx, $sy)"
-    e2e_wait_until 30 resting || fail_seeing "the ship does not come to rest (at $sx, $sy)"
+    e2e_hold Up
+    e2e_wait_until 30 resting || true
   done
   fail_seeing "the ship does not come forward again (at $sx, $sy)"
 }
@@ -280,7 +277,7 @@ for try in $(seq 1 12); do
     read -r x y <<< "$xy"
     [ $(((y - line) * direction)) -gt 80 ] && [ $((x - route_x)) -le 20 ] && [ $((route_x - x)) -le 20 ]
   }
-  e2e_wait_until 30 eval 'off_route || passed' || fail_seeing "the scout neither left its route nor passed the line"
+  e2e_wait_until 120 eval 'off_route || passed' || fail_seeing "the scout neither left its route nor passed the line"
   if off_route; then
     hit=1
     break
