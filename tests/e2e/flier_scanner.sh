@@ -60,6 +60,23 @@ if grep -E "Loading Texture from Pack: '(Sp_(Fighter|Scanner|Orbiter|MinesShip)|
   e2e_fail "an Egyptian level loaded fliers of the other worlds"
 fi
 
+# The shield at its full 250 first (the armour cheat word, its letters no
+# control's keys): on a busy machine the looks below are slow beside the
+# game, and the scout's plasma must not wear the ship down before the held
+# fire has killed it (the ship's own burst would be taken for the scout's).
+# The word's message, white on the message line, is let fade before the
+# scout is looked for.
+message_pixels() { e2e_window_count "$id" --at-least 220 550 380 30 C8C8C8; }
+message_before=$(message_pixels)
+armoured() { [ "$(message_pixels)" -ge $((message_before + 100)) ]; }
+message_gone() { [ "$(message_pixels)" -le $((message_before + 20)) ]; }
+for attempt in 1 2 3 4 5; do
+  e2e_type_keys q x a r m o u r
+  e2e_wait_until 10 armoured && break
+done
+armoured || e2e_fail "the armour cheat word showed no message"
+e2e_wait_until 60 message_gone || e2e_fail "the cheat's message did not fade"
+
 # The checks read the window's pixels straight away: a screenshot takes
 # long enough on a busy machine for the scout to cross the line of fire.
 # They look at the open cells only, the sand-coloured walls left out: the
