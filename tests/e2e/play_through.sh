@@ -102,10 +102,13 @@ menus_before=$(grep -cF "Loading Texture from Pack: 'MenuStarGate'" "$log")
 e2e_click_until "$id" 400 240 30 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows || fail_seeing "Exit did not ask before leaving"
 e2e_click_until "$id" 470 397 60 menus $((menus_before + 1)) || fail_seeing "Ok did not lead to the main menu"
 # A score the local table takes asks for a name first: Cancel, so the
-# prompt at the ending starts empty (it offers the last name typed).
+# prompt at the ending starts empty (it offers the last name typed); the
+# table without it, its Ok.
 e2e_wait_until 10 e2e_screen_shows "$id" "$E2E_TMP/left.png" band_shows && {
-  click_then 700 397 10 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_selected ||
-    fail_seeing "Cancel did not leave the name prompt for the main menu"
+  click_then 700 397 10 e2e_screen_shows "$id" "$E2E_TMP/table.png" table_shows ||
+    fail_seeing "Cancel did not leave the name prompt for the local table"
+  click_then 505 515 10 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_selected ||
+    fail_seeing "Ok did not leave the local table for the main menu"
 }
 e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_selected || fail_seeing "no main menu after leaving the game"
 second_selected() { e2e_main_menu_shows "$pack" "$1" 1; }
