@@ -52,7 +52,7 @@ e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_selected || fail_seeing "the m
 
 step "2: New, the difficulty, the story, the world map"
 difficulty_shows() { frame_at "$1" 245 160; }
-e2e_click_until "$id" 392 221 30 e2e_screen_shows "$id" "$E2E_TMP/difficulty.png" difficulty_shows ||
+click_until 392 221 e2e_screen_shows "$id" "$E2E_TMP/difficulty.png" difficulty_shows ||
   fail_seeing "New did not ask for the difficulty"
 sleep 0.3
 press_until Return 10 grep -qF "Loading Texture from Pack: 'Shot1'" "$log" || fail_seeing "Normal did not start the story"
@@ -99,15 +99,15 @@ e2e_wait_screen "$id" "$E2E_TMP/shot.png" 30 in_game_menu_shows ||
   e2e_hold_until Escape 10 e2e_screen_shows "$id" "$E2E_TMP/shot.png" in_game_menu_shows ||
   fail_seeing "the in-game menu did not come back after the save"
 menus_before=$(grep -cF "Loading Texture from Pack: 'MenuStarGate'" "$log")
-e2e_click_until "$id" 400 240 30 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows || fail_seeing "Exit did not ask before leaving"
-e2e_click_until "$id" 470 397 60 menus $((menus_before + 1)) || fail_seeing "Ok did not lead to the main menu"
+click_until 400 240 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows || fail_seeing "Exit did not ask before leaving"
+click_until 470 397 menus $((menus_before + 1)) || fail_seeing "Ok did not lead to the main menu"
 # A score the local table takes asks for a name first: Cancel, so the
 # prompt at the ending starts empty (it offers the last name typed); the
 # table without it, its Ok.
 e2e_wait_until 10 e2e_screen_shows "$id" "$E2E_TMP/left.png" band_shows && {
-  click_then 700 397 10 e2e_screen_shows "$id" "$E2E_TMP/table.png" table_shows ||
+  click_until 700 397 e2e_screen_shows "$id" "$E2E_TMP/table.png" table_shows ||
     fail_seeing "Cancel did not leave the name prompt for the local table"
-  click_then 505 515 10 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_selected ||
+  click_until 505 515 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_selected ||
     fail_seeing "Ok did not leave the local table for the main menu"
 }
 e2e_wait_screen "$id" "$E2E_TMP/menu.png" 60 menu_selected || fail_seeing "no main menu after leaving the game"
@@ -157,11 +157,11 @@ type_name a c e
 e2e_hold_until Return 60 e2e_screen_shows "$id" "$E2E_TMP/table.png" table_shows || fail_seeing "Enter did not show the local table"
 
 step "6: Exit"
-e2e_click_until "$id" 505 515 60 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_again ||
+click_until 505 515 e2e_screen_shows "$id" "$E2E_TMP/menu.png" menu_again ||
   fail_seeing "Ok did not leave the local table for the main menu"
-click_then 388 442 10 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows || fail_seeing "Exit did not ask"
+click_until 388 442 e2e_screen_shows "$id" "$E2E_TMP/exit.png" band_shows || fail_seeing "Exit did not ask"
 game_ended() { ! kill -0 "$GAME_PID" 2> /dev/null; }
-click_then 470 397 10 game_ended || fail_seeing "Ok did not end the game"
+click_until 470 397 game_ended || fail_seeing "Ok did not end the game"
 e2e_wait_exit 60; status=$E2E_STATUS
 [ "$status" = "0" ] || e2e_fail "exit status $status, expected 0"
 grep -qF "Exception Occured!" "$log" && e2e_fail "a fatal error was reported"

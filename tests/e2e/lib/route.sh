@@ -94,19 +94,6 @@ fly_first_level() {
   e2e_screenshot "$id" "$E2E_TMP/completed.png"
 }
 
-# click_then X Y SECONDS CHECK...: a click at (X, Y), the button released
-# (the main menu's buttons act on the release), until CHECK passes within
-# SECONDS; again a few times, for a click a busy game polled only in part.
-click_then() {
-  local x=$1 y=$2 seconds=$3 attempt
-  shift 3
-  for attempt in 1 2 3 4 5; do
-    e2e_click "$id" "$x" "$y"
-    e2e_wait_until "$seconds" "$@" && return 0
-  done
-  return 1
-}
-
 # hud_settled NAME: screenshots until the HUD's score (NAME-score.png) and
 # selected weapon (NAME-weapon.png) read the same in two pictures a second
 # apart: the panels have slid in.  The level's fliers may move meanwhile.
