@@ -4,6 +4,7 @@
 #include "engine/app/GameSettings.h"
 #include "engine/io/GameFile.h"
 #include "engine/app/Vector2.h"
+#include "units/WallBounce.h"
 #include "units/Waypoint.h"
 #include "units/Weapon.h"
 #include "units/WeaponFactory.h"
@@ -25,7 +26,6 @@ constexpr float DeadZone = 0.01f;
 constexpr float TurnRate = 0.004f;
 // The probe points' distance from the centre, inside the hit circle.
 constexpr float ProbeReach = 22.0f;
-constexpr int32_t SplintersPerScrape = 5;
 constexpr float ReplanMs = 250.0f;
 // A waypoint this near counts as reached.
 constexpr float WaypointReach = 64.0f;
@@ -362,40 +362,7 @@ void CFlier::_FireGun()
 
 bool CFlier::_BounceOffWall(float px, float py, float dx, float dy)
 {
-    if (!m_pLevel)
-        return false;
-    const CTileMap& map = m_pLevel->m_tileMap;
-    // Whatever has no pixel lies outside the map, which is wall.
-    auto solid = [&map](float x, float y) {
-        int32_t ix = 0;
-        int32_t iy = 0;
-        return !TruncateToInt32(x, ix) || !TruncateToInt32(y, iy) || map.IsSolidAt(ix, iy);
-    };
-    auto scrape = [this, px, py] {
-        int32_t ix = 0;
-        int32_t iy = 0;
-        if (TruncateToInt32(px, ix) && TruncateToInt32(py, iy))
-            m_splinters.Start(ix, iy, SplintersPerScrape);
-    };
-    bool hit = false;
-    if (solid(px + dx, py))
-    {
-        // A slow touch rebounds doubled, so a flier cannot creep into a wall.
-        m_velocityX = -m_velocityX;
-        if (std::fabs(dx) < 1.0f)
-            m_velocityX = m_velocityX * 2.0f;
-        scrape();
-        hit = true;
-    }
-    if (solid(px, py + dy))
-    {
-        m_velocityY = -m_velocityY;
-        if (std::fabs(dy) < 1.0f)
-            m_velocityY = m_velocityY * 2.0f;
-        scrape();
-        hit = true;
-    }
-    return hit;
+    return m_pLevel && BounceOffWall(m_pLevel->m_tileMap, px, py, dx, dy, m_velocityX, m_velocityY, m_splinters);
 }
 
 void CFlier::_Steer(float bearing, float ms)

@@ -11,6 +11,7 @@
 #include "engine/sound/KSVAudioSource.h"
 #include "units/EffectParts.h"
 #include "units/PreTurnedFrames.h"
+#include "units/WallBounce.h"
 #include "units/Weapon.h"
 #include "units/WeaponFactory.h"
 #include "world/Hud.h"
@@ -48,7 +49,6 @@ constexpr float MaxMouseDistance = 245.0f;
 constexpr float MouseDeadZone = 105.0f;
 // The probe points' distance from the centre, inside the 25 px hit circle.
 constexpr float ProbeReach = 22.0f;
-constexpr int32_t SplintersPerScrape = 5;
 constexpr int32_t FullHull = 250;
 constexpr int32_t BasicGun = 1;
 constexpr int32_t TopUpgradeLevel = 4;
@@ -400,40 +400,7 @@ void CPlayerShip::_FlyAndCollide(float ms)
 
 bool CPlayerShip::_ProbeWall(float px, float py, float dx, float dy)
 {
-    if (!m_pLevel)
-        return false;
-    const CTileMap& map = m_pLevel->m_tileMap;
-    // Whatever has no pixel lies outside the map, which is wall.
-    auto solid = [&map](float x, float y) {
-        int32_t ix = 0;
-        int32_t iy = 0;
-        return !TruncateToInt32(x, ix) || !TruncateToInt32(y, iy) || map.IsSolidAt(ix, iy);
-    };
-    auto scrape = [this, px, py] {
-        int32_t ix = 0;
-        int32_t iy = 0;
-        if (TruncateToInt32(px, ix) && TruncateToInt32(py, iy))
-            m_splinters.Start(ix, iy, SplintersPerScrape);
-    };
-    bool hit = false;
-    if (solid(px + dx, py))
-    {
-        // A slow touch rebounds doubled, so the ship cannot creep into a wall.
-        m_velocityX = -m_velocityX;
-        if (std::fabs(dx) < 1.0f)
-            m_velocityX = m_velocityX * 2.0f;
-        scrape();
-        hit = true;
-    }
-    if (solid(px, py + dy))
-    {
-        m_velocityY = -m_velocityY;
-        if (std::fabs(dy) < 1.0f)
-            m_velocityY = m_velocityY * 2.0f;
-        scrape();
-        hit = true;
-    }
-    return hit;
+    return m_pLevel && BounceOffWall(m_pLevel->m_tileMap, px, py, dx, dy, m_velocityX, m_velocityY, m_splinters);
 }
 
 void CPlayerShip::_HandOverSpentWeapons()
